@@ -36,7 +36,8 @@ HeadlessWorld::HeadlessWorld(Options o) : dataDir_(MakeTempDir()), fps_(o.fps) {
   engine_->log().AddSink([this](const engine::LogLine& l) { lines_.push_back(l); });
   if (std::filesystem::exists(config.assetsDir + "/build.json")) {
     std::string error;
-    if (!engine_->scenes().LoadBuildList(&error)) engine_->log().Write(engine::LogLevel::Error, error);
+    if (!engine_->scenes().LoadBuildList(&error))
+      engine_->log().Write(engine::LogLevel::Error, error);
   }
 }
 

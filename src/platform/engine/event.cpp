@@ -141,8 +141,7 @@ std::string ReadEvent(const nlohmann::json& j, Event& e, LoadContext& ctx) {
     Event::Binding& out = e.bindings_[i];
     out.method = method->get<std::string>();
     if (auto type = b.find("type"); type != b.end()) {
-      if (!type->is_string())
-        return Fail("type", codec::Expected("a string", *type));
+      if (!type->is_string()) return Fail("type", codec::Expected("a string", *type));
       out.type = type->get<std::string>();
       const TypeInfo* t = Registry::Get().Find(out.type);
       if (!t || t->kind != TypeInfo::Kind::Component)
@@ -174,9 +173,9 @@ std::string ReadEvent(const nlohmann::json& j, Event& e, LoadContext& ctx) {
         out.arg = std::make_shared<MethodArg>(std::move(asset));
       } else if (!a.is_null()) {
         return Fail("arg",
-            "expected a constant (true, 3, 1.5, \"text\", {\"object\": \"#id\"} or "
-            "{\"asset\": \"path\"}), got " +
-                std::string(a.type_name()));
+                    "expected a constant (true, 3, 1.5, \"text\", {\"object\": \"#id\"} or "
+                    "{\"asset\": \"path\"}), got " +
+                        std::string(a.type_name()));
       }
     }
     std::string err;

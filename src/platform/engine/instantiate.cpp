@@ -38,7 +38,7 @@ class CopyContext : public LoadContext {
   }
 
   std::unordered_map<GameObject*, GameObject*> copies;  // original -> copy
-  std::string where;  // the field being copied, for error lines
+  std::string where;                                    // the field being copied, for error lines
 
  private:
   static GameObject* Lookup(const std::string& ref) {

@@ -87,7 +87,8 @@ TEST_F(DataFile, ReadsEveryFieldKindBeforeAnyAwake) {
 
   EXPECT_EQ(p->countAtAwake, 7);
   EXPECT_TRUE(p->otherSetAtAwake) << "references are set before Awake";
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"Root.Awake"})) << "the inactive child is not awoken";
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Root.Awake"}))
+      << "the inactive child is not awoken";
   EXPECT_TRUE(world.HasNoErrors());
 }
 
@@ -114,14 +115,16 @@ const Malformed kMalformed[] = {
      "t.json: /root/components/0/count: expected an integer, got 1.5"},
     {"wrong element type", R"({"root": {"components": [{"type": "Panel", "list": [1, "2"]}]}})",
      "t.json: /root/components/0/list/1: expected an integer, got string"},
-    {"wrong record field", R"({"root": {"components": [{"type": "Panel", "settings": {"speed": true}}]}})",
+    {"wrong record field",
+     R"({"root": {"components": [{"type": "Panel", "settings": {"speed": true}}]}})",
      "t.json: /root/components/0/settings/speed: expected a number, got boolean"},
     {"vector of wrong size", R"({"objects": [{"position": [1, 2]}]})",
      "t.json: /objects/0/position: expected [x, y, z], got an array of 2"},
     {"unknown enum value", R"({"root": {"components": [{"type": "Panel", "mood": "Sad"}]}})",
      "t.json: /root/components/0/mood: unknown value 'Sad' of enum Mood"},
     {"bad colour", R"({"root": {"components": [{"type": "Panel", "tint": "#12345"}]}})",
-     "t.json: /root/components/0/tint: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"#12345\""},
+     "t.json: /root/components/0/tint: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got "
+     "\"#12345\""},
     {"duplicate id", R"({"root": {"children": [{"id": "a"}, {"id": "a"}]}})",
      "t.json: /root/children/1/id: duplicate id 'a'"},
     {"reference to a missing id",
@@ -138,7 +141,8 @@ const Malformed kMalformed[] = {
      "t.json: /root/components/0/spawn: missing asset 'Nowhere/Thing'"},
     {"event bound to a missing method",
      R"({"root": {"components": [{"type": "Panel", "onClick": [{"target": ".", "method": "OnPress_Clsoe"}]}]}})",
-     "t.json: /root/components/0/onClick/0/target: no component of 'GameObject' has method 'OnPress_Clsoe'"},
+     "t.json: /root/components/0/onClick/0/target: no component of 'GameObject' has method "
+     "'OnPress_Clsoe'"},
     {"event binding without a method",
      R"({"root": {"components": [{"type": "Panel", "onClick": [{"target": "."}]}]}})",
      "t.json: /root/components/0/onClick/0/method: a binding needs a method name"},
@@ -235,9 +239,10 @@ TEST_F(DataFile, SceneLoadsByBuildIndexAndAMalformedSceneLeavesNothing) {
   world.ClearLog();
   EXPECT_FALSE(world.LoadScene(2));
   ASSERT_EQ(world.log().size(), 1u) << "one error line";
-  EXPECT_NE(world.log()[0].text.find("Scenes/Broken.json: /objects/1/children/0/components/0/other: "
-                                     "no object with id 'ghost'"),
-            std::string::npos)
+  EXPECT_NE(
+      world.log()[0].text.find("Scenes/Broken.json: /objects/1/children/0/components/0/other: "
+                               "no object with id 'ghost'"),
+      std::string::npos)
       << world.log()[0].text;
   EXPECT_EQ(world.Find("First"), nullptr);
   EXPECT_EQ(world.Find("Deep"), nullptr);

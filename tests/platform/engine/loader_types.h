@@ -69,7 +69,9 @@ class Panel : public engine::Behaviour {
 class Helper : public engine::Behaviour {
   VH_COMPONENT(Helper)
  public:
-  void Add(int n) { Calls().push_back(gameObject()->name + ".Helper.Add(" + std::to_string(n) + ")"); }
+  void Add(int n) {
+    Calls().push_back(gameObject()->name + ".Helper.Add(" + std::to_string(n) + ")");
+  }
 };
 
 /// A type whose only methods come from its registered base.

@@ -68,15 +68,17 @@ TEST_F(ResourcesTest, LoadersAreChosenByExtensionAndType) {
   struct Clip : Asset {
     std::string from;
   };
-  res().RegisterLoader("json", typeid(Clip), [](const std::string& file, const std::string&, std::string*) {
-    auto c = std::make_shared<Clip>();
-    c->from = file;
-    return c;
-  });
+  res().RegisterLoader("json", typeid(Clip),
+                       [](const std::string& file, const std::string&, std::string*) {
+                         auto c = std::make_shared<Clip>();
+                         c->from = file;
+                         return c;
+                       });
   auto clip = res().Load<Clip>("Fixtures/Crate");
   ASSERT_NE(clip, nullptr);
   EXPECT_NE(clip->from.find("Resources/Fixtures/Crate.json"), std::string::npos);
-  EXPECT_NE(res().Load<Template>("Fixtures/Crate"), nullptr) << "the built-in loader still serves templates";
+  EXPECT_NE(res().Load<Template>("Fixtures/Crate"), nullptr)
+      << "the built-in loader still serves templates";
 }
 
 TEST_F(ResourcesTest, InstancesHaveTheirOwnReferencesAndAwakeBeforeReturning) {
@@ -104,7 +106,8 @@ TEST_F(ResourcesTest, InstancesHaveTheirOwnReferencesAndAwakeBeforeReturning) {
   GameObject* closeB = b->transform()->Find("Close")->gameObject();
   EXPECT_EQ(closeB->GetComponent<Panel>()->onClick.bindings()[0].target.get(), b);
 
-  GameObject* placed = Instantiate(tpl, Vec3(10, 0, 0), Quat::Euler(0, 180, 0), parent->transform());
+  GameObject* placed =
+      Instantiate(tpl, Vec3(10, 0, 0), Quat::Euler(0, 180, 0), parent->transform());
   EXPECT_EQ(placed->transform()->position(), Vec3(10, 0, 0));
   EXPECT_NEAR(placed->transform()->eulerAngles().y, 180, 1e-3);
 
