@@ -32,6 +32,7 @@ bool AnalyticsSdk::Initialize(const std::filesystem::path& dataDir, AnalyticsSet
   if (!settings_.clock) settings_.clock = &SystemMillis;
   if (settings_.batchSize == 0) settings_.batchSize = 1;
   retryIn_ = 0.0;
+  mayHaveQueued_ = true;  // events of earlier runs
   deliveryFailing_ = false;
   storeFailing_ = false;
 
@@ -78,6 +79,7 @@ void AnalyticsSdk::Queue(QueuedEvent event) {
   std::string error;
   if (queue_->Append(event, &error)) {
     storeFailing_ = false;
+    mayHaveQueued_ = true;
   } else if (!storeFailing_) {
     // One line per run of failures (a full disk would otherwise log every event).
     storeFailing_ = true;
@@ -95,9 +97,14 @@ void AnalyticsSdk::Pump(double deltaSeconds) {
     retryIn_ -= deltaSeconds;
     if (retryIn_ > 0.0) return;
   }
+  // Most frames have nothing to send; they must not cost a database query.
+  if (!mayHaveQueued_) return;
   std::string error;
   std::vector<QueuedEvent> batch = queue_->Oldest(settings_.batchSize, &error);
-  if (batch.empty()) return;
+  if (batch.empty()) {
+    if (error.empty()) mayHaveQueued_ = false;
+    return;
+  }
   inFlightThrough_ = batch.back().sequence;
   inFlight_ = web_->Post(settings_.collectorUrl, BatchToJson(batch), "application/json");
 }

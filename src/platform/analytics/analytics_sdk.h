@@ -71,6 +71,7 @@ class AnalyticsSdk {
   net::WebRequestHandle inFlight_;
   std::int64_t inFlightThrough_ = 0;
   double retryIn_ = 0.0;
+  bool mayHaveQueued_ = true;  // false once the queue was seen empty, until the next event
   bool deliveryFailing_ = false;
   bool storeFailing_ = false;
 };

@@ -130,3 +130,34 @@ TEST(AnalyticsDelivery, UnreachableCollectorKeepsEvents) {
 
 }  // namespace
 }  // namespace engine::analytics
+
+namespace engine::analytics {
+namespace {
+
+TEST(AnalyticsDelivery, EventsOfAnEarlierRunGoOutWhenACollectorIsSet) {
+  TempDir dir;
+  {
+    AnalyticsSdk offline;
+    ASSERT_TRUE(offline.Initialize(dir.Path()));
+    offline.AddDesignEvent("Pressed_Share");
+  }
+  LocalHttpServer server([](const SeenRequest&) { return Reply{204, ""}; });
+  AnalyticsSdk sdk;
+  AnalyticsSettings settings;
+  settings.collectorUrl = server.Url("/collect");
+  ASSERT_TRUE(sdk.Initialize(dir.Path(), settings));
+  ASSERT_TRUE(PumpDelivery(sdk));
+  EXPECT_TRUE(sdk.QueuedEvents().empty());
+  ASSERT_EQ(server.Requests().size(), 1u);
+
+  // Once the queue is empty, idle frames send nothing; a new event goes out on the next one.
+  for (int i = 0; i < 5; ++i) sdk.Pump(1.0);
+  EXPECT_EQ(server.Requests().size(), 1u);
+  sdk.AddDesignEvent("Review-Pressed");
+  ASSERT_TRUE(PumpDelivery(sdk));
+  EXPECT_EQ(server.Requests().size(), 2u);
+  EXPECT_TRUE(sdk.QueuedEvents().empty());
+}
+
+}  // namespace
+}  // namespace engine::analytics
