@@ -88,23 +88,27 @@ double AdSdk::PlayLength(AdKind kind) const {
 AdSdk::AdSdk(AdSdkOptions options)
     : options_(std::move(options)), rng_(options_.seed.value_or(SystemSeed())) {}
 
+void AdSdk::Record(AdCall call) {
+  if (options_.recordCalls) calls_.push_back(std::move(call));
+}
+
 void AdSdk::SetUserSubjectToGdpr(ConsentStatus status) {
-  calls_.push_back({AdCallKind::kSetUserSubjectToGdpr, {}, {}, status});
+  Record({AdCallKind::kSetUserSubjectToGdpr, {}, {}, status});
   gdpr_ = status;
 }
 
 void AdSdk::SetConsentStatus(ConsentStatus status) {
-  calls_.push_back({AdCallKind::kSetConsent, {}, {}, status});
+  Record({AdCallKind::kSetConsent, {}, {}, status});
   consent_ = status;
 }
 
 void AdSdk::SetAgeRestrictedUser(ConsentStatus status) {
-  calls_.push_back({AdCallKind::kSetAgeRestrictedUser, {}, {}, status});
+  Record({AdCallKind::kSetAgeRestrictedUser, {}, {}, status});
   ageRestricted_ = status;
 }
 
 void AdSdk::Start() {
-  calls_.push_back({AdCallKind::kStart});
+  Record({AdCallKind::kStart});
   if (phase_ == Phase::kStarting || phase_ == Phase::kLoaded) return;
   phase_ = Phase::kStarting;
   startError_.reset();
@@ -143,7 +147,7 @@ void AdSdk::QueueError(AdKind kind, const std::string& tag, AdErrorCode code, st
 }
 
 void AdSdk::Load(AdKind kind, const std::string& tag, BannerSize size) {
-  calls_.push_back({AdCallKind::kLoad, kind, tag});
+  Record({AdCallKind::kLoad, kind, tag});
   if (phase_ != Phase::kLoaded) {
     QueueError(kind, tag, AdErrorCode::kNotStarted, "the ad SDK has not loaded its configuration");
     return;
@@ -174,7 +178,7 @@ void AdSdk::Load(AdKind kind, const std::string& tag, BannerSize size) {
 }
 
 bool AdSdk::IsReady(AdKind kind, const std::string& tag) {
-  calls_.push_back({AdCallKind::kIsReady, kind, tag});
+  Record({AdCallKind::kIsReady, kind, tag});
   if (phase_ != Phase::kLoaded) return false;
   const Slot* slot = FindSlot(kind, tag);
   return slot != nullptr && slot->state == SlotState::kReady;
@@ -209,7 +213,7 @@ bool AdSdk::IsRewardedVideoReady(const std::string& tag) {
 // --- showing ----------------------------------------------------------------------------------
 
 void AdSdk::ShowBanner(BannerPosition position, const std::string& tag) {
-  calls_.push_back({AdCallKind::kShow, AdKind::kBanner, tag});
+  Record({AdCallKind::kShow, AdKind::kBanner, tag});
   if (phase_ != Phase::kLoaded) {
     QueueError(AdKind::kBanner, tag, AdErrorCode::kNotStarted,
                "the ad SDK has not loaded its configuration");
@@ -226,12 +230,12 @@ void AdSdk::ShowBanner(BannerPosition position, const std::string& tag) {
 }
 
 void AdSdk::HideBanner(const std::string& tag) {
-  calls_.push_back({AdCallKind::kHideBanner, AdKind::kBanner, tag});
+  Record({AdCallKind::kHideBanner, AdKind::kBanner, tag});
   if (banner_ && banner_->placement == tag) banner_.reset();
 }
 
 void AdSdk::ShowFullscreen(AdKind kind, const std::string& tag) {
-  calls_.push_back({AdCallKind::kShow, kind, tag});
+  Record({AdCallKind::kShow, kind, tag});
   if (phase_ != Phase::kLoaded) {
     QueueError(kind, tag, AdErrorCode::kNotStarted, "the ad SDK has not loaded its configuration");
     return;
@@ -285,7 +289,7 @@ std::optional<FullscreenAdView> AdSdk::FullscreenAd() const {
 }
 
 bool AdSdk::CloseFullscreenAd() {
-  calls_.push_back({AdCallKind::kCloseFullscreen});
+  Record({AdCallKind::kCloseFullscreen});
   const std::optional<FullscreenAdView> view = FullscreenAd();
   if (!view || !view->closeAvailable) return false;
   EndFullscreen(view->watchedToEnd);

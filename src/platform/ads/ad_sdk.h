@@ -32,6 +32,9 @@ struct AdSdkOptions {
   bool headless = false;
   /// Seed of the fill draws; without one the SDK seeds itself from the system.
   std::optional<std::uint64_t> seed;
+  /// Keep every call in Calls() (tests of the game read it; off in the game, where the list
+  /// would only grow).
+  bool recordCalls = false;
   /// One line per configuration failure.
   std::function<void(const std::string&)> log;
 };
@@ -151,6 +154,7 @@ class AdSdk {
   /// record is invalid.
   bool CloseFullscreenAd();
 
+  /// The calls made so far, oldest first; empty unless AdSdkOptions::recordCalls.
   const std::vector<AdCall>& Calls() const { return calls_; }
   AdSdkTesting& Testing() { return testing_; }
 
@@ -193,6 +197,7 @@ class AdSdk {
   };
   using Event = std::variant<ConfigLoaded, ConfigFailed, Available, NotAvailable, Failed, Rewarded>;
 
+  void Record(AdCall call);
   void Load(AdKind kind, const std::string& tag, BannerSize size);
   bool IsReady(AdKind kind, const std::string& tag);
   void ShowFullscreen(AdKind kind, const std::string& tag);

@@ -86,7 +86,11 @@ TEST(AdSdkStartUp, StartAgainOnlyAfterAFailure) {
 }
 
 TEST(AdSdkStartUp, PrivacyStatusesAndCallsAreRecorded) {
-  AdSdk sdk({.settings = TestSettings()});
+  AdSdk quiet({.settings = TestSettings()});
+  quiet.HideBanner("default");
+  EXPECT_TRUE(quiet.Calls().empty());
+
+  AdSdk sdk({.settings = TestSettings(), .recordCalls = true});
   sdk.HideBanner("default");  // reaches the SDK before start-up
   sdk.SetUserSubjectToGdpr(ConsentStatus::kYes);
   sdk.SetConsentStatus(ConsentStatus::kNo);
