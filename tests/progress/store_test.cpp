@@ -27,11 +27,14 @@ struct Line {
 class StoreTest : public ::testing::Test {
  protected:
   ProgressLog Capture() {
-    return [this](LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); };
+    return [this](LogLevel level, std::string_view text) {
+      lines.push_back({level, std::string(text)});
+    };
   }
   void Put(const std::vector<uint8_t>& bytes) {
     std::ofstream(folder.path() + "/file", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   Prefs StoredRecord() {
     nrbf::DecodeError error;
@@ -81,7 +84,8 @@ TEST_F(StoreTest, StructureCheckAndMigration) {
     expected.GameMode() = defaults.GameMode();
     for (int m = 0; m < 2; ++m)
       for (int i = 0; i < 10; ++i) {
-        (*(*expected.GameMode())[m]->LevelUnlocked())[i] = (*(*stored.GameMode())[m]->LevelUnlocked())[i];
+        (*(*expected.GameMode())[m]->LevelUnlocked())[i] =
+            (*(*stored.GameMode())[m]->LevelUnlocked())[i];
         (*(*expected.GameMode())[m]->LevelStars())[i] = (*(*stored.GameMode())[m]->LevelStars())[i];
       }
     EXPECT_EQ(expected.GoldCoins(), 4321);
@@ -89,7 +93,8 @@ TEST_F(StoreTest, StructureCheckAndMigration) {
   }
   {
     Prefs stored = TwoModes();
-    stored.GameMode() = std::vector<std::optional<GameMode>>{Mode(20, 17, 1), Mode(15, 2, 2), Mode(5, 1)};
+    stored.GameMode() =
+        std::vector<std::optional<GameMode>>{Mode(20, 17, 1), Mode(15, 2, 2), Mode(5, 1)};
     cases.push_back({"more modes and levels pass unchanged", stored, stored, false});
   }
   {
