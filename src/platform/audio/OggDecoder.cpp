@@ -20,6 +20,7 @@ std::size_t Read(void* out, std::size_t size, std::size_t count, void* source) {
   auto* r = static_cast<MemoryReader*>(source);
   if (size == 0) return 0;
   const std::size_t items = std::min(count, (r->bytes.size() - r->at) / size);
+  if (items == 0) return 0;  // also keeps memcpy away from the null data of an empty input
   std::memcpy(out, r->bytes.data() + r->at, items * size);
   r->at += items * size;
   return items;
