@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/audio/audio_clip.h"
 
 namespace engine::audio {
 

@@ -1,8 +1,8 @@
-#include "platform/audio/SdlAudioDevice.h"
+#include "platform/audio/sdl_audio_device.h"
 
 #include <SDL.h>
 
-#include "platform/audio/Mixer.h"
+#include "platform/audio/mixer.h"
 
 namespace engine::audio {
 

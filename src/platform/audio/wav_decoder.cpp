@@ -1,4 +1,4 @@
-#include "platform/audio/WavDecoder.h"
+#include "platform/audio/wav_decoder.h"
 
 #include <cmath>
 #include <cstring>

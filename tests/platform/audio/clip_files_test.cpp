@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/ClipLoader.h"
-#include "platform/audio/OggDecoder.h"
+#include "platform/audio/clip_loader.h"
+#include "platform/audio/ogg_decoder.h"
 
 namespace engine::audio {
 namespace {

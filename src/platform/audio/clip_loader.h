@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/audio/audio_clip.h"
 
 namespace engine::audio {
 

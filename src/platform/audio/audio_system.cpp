@@ -1,7 +1,7 @@
-#include "platform/audio/AudioSystem.h"
+#include "platform/audio/audio_system.h"
 
-#include "platform/audio/HeadlessAudioDevice.h"
-#include "platform/audio/SdlAudioDevice.h"
+#include "platform/audio/headless_audio_device.h"
+#include "platform/audio/sdl_audio_device.h"
 
 namespace engine::audio {
 

@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "TestClips.h"
-#include "platform/audio/AudioSourceState.h"
+#include "platform/audio/audio_source_state.h"
+#include "test_clips.h"
 
 namespace engine::audio {
 namespace {

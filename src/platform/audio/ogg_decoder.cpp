@@ -1,4 +1,4 @@
-#include "platform/audio/OggDecoder.h"
+#include "platform/audio/ogg_decoder.h"
 
 #include <vorbis/vorbisfile.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TestClips.h"
-#include "platform/audio/AudioSystem.h"
+#include "platform/audio/audio_system.h"
+#include "test_clips.h"
 
 namespace engine::audio {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/audio/audio_clip.h"
 
 namespace engine::audio::testing {
 

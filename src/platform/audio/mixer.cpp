@@ -1,4 +1,4 @@
-#include "platform/audio/Mixer.h"
+#include "platform/audio/mixer.h"
 
 #include <algorithm>
 #include <cmath>

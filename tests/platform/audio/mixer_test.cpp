@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "TestClips.h"
-#include "platform/audio/Mixer.h"
+#include "platform/audio/mixer.h"
+#include "test_clips.h"
 
 namespace engine::audio {
 namespace {

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/audio/audio_clip.h"
 
 namespace engine::audio {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/Voice.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/voice.h"
 
 namespace engine::audio {
 

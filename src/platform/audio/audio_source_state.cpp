@@ -1,4 +1,4 @@
-#include "platform/audio/AudioSourceState.h"
+#include "platform/audio/audio_source_state.h"
 
 #include <algorithm>
 

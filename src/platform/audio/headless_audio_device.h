@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/audio/AudioDevice.h"
+#include "platform/audio/audio_device.h"
 
 namespace engine::audio {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio/AudioDevice.h"
-#include "platform/audio/Mixer.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/mixer.h"
 
 namespace engine::audio {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/WavDecoder.h"
+#include "platform/audio/wav_decoder.h"
 
 namespace engine::audio {
 namespace {

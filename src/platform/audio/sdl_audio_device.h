@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/audio/AudioDevice.h"
+#include "platform/audio/audio_device.h"
 
 namespace engine::audio {
 

@@ -1,11 +1,11 @@
-#include "platform/audio/ClipLoader.h"
+#include "platform/audio/clip_loader.h"
 
 #include <cstring>
 #include <fstream>
 #include <vector>
 
-#include "platform/audio/OggDecoder.h"
-#include "platform/audio/WavDecoder.h"
+#include "platform/audio/ogg_decoder.h"
+#include "platform/audio/wav_decoder.h"
 
 namespace engine::audio {
 

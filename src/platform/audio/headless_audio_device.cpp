@@ -1,6 +1,6 @@
-#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/audio/headless_audio_device.h"
 
-#include "platform/audio/Mixer.h"
+#include "platform/audio/mixer.h"
 
 namespace engine::audio {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio/AudioSourceState.h"
-#include "platform/audio/ListenerState.h"
+#include "platform/audio/audio_source_state.h"
+#include "platform/audio/listener_state.h"
 
 namespace engine::audio {
 
