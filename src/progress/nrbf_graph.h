@@ -60,15 +60,45 @@ struct Object {
 
   // Arrays (PrimitiveArray and Array).
   BinaryArrayType arrayType = BinaryArrayType::Single;
-  std::vector<int32_t> lengths;  // one per dimension
+  uint8_t rank = 1;
   uint64_t length = 0;           // number of elements, all dimensions together
   MemberType element;            // element type
   std::span<const uint8_t> raw;  // PrimitiveArray: the elements as stored
 
   bool IsSingleDimension() const {
-    return lengths.size() == 1 &&
+    return rank == 1 &&
            (arrayType == BinaryArrayType::Single || arrayType == BinaryArrayType::SingleOffset);
   }
+};
+
+/// Object id -> position. A progress file holds a dozen objects, so a few are kept in a plain
+/// list (no allocation per entry); past that a hash map keeps hostile streams linear.
+class IdMap {
+ public:
+  /// False when `id` is already there.
+  bool Insert(int32_t id, uint32_t slot) {
+    if (Find(id) != kNone) return false;
+    if (small_.empty()) small_.reserve(kSmall);
+    if (small_.size() < kSmall) {
+      small_.emplace_back(id, slot);
+    } else {
+      large_.emplace(id, slot);
+    }
+    return true;
+  }
+  static constexpr uint32_t kNone = UINT32_MAX;
+  uint32_t Find(int32_t id) const {
+    for (const auto& [k, v] : small_)
+      if (k == id) return v;
+    if (large_.empty()) return kNone;
+    auto it = large_.find(id);
+    return it == large_.end() ? kNone : it->second;
+  }
+
+ private:
+  static constexpr size_t kSmall = 16;
+  std::vector<std::pair<int32_t, uint32_t>> small_;
+  std::unordered_map<int32_t, uint32_t> large_;
 };
 
 struct Graph {
@@ -76,11 +106,11 @@ struct Graph {
   std::vector<Library> libraries;
   std::vector<ClassInfo> classes;
   std::vector<Object> objects;
-  std::unordered_map<int32_t, uint32_t> index;  // object id -> position in objects
+  IdMap index;  // object id -> position in objects
 
   const Object* Find(int32_t id) const {
-    auto it = index.find(id);
-    return it == index.end() ? nullptr : &objects[it->second];
+    const uint32_t slot = index.Find(id);
+    return slot == IdMap::kNone ? nullptr : &objects[slot];
   }
   const Object* Root() const { return Find(rootId); }
   const ClassInfo& ClassOf(const Object& o) const { return classes[o.classIndex]; }
@@ -98,5 +128,7 @@ bool Parse(std::span<const uint8_t> bytes, Graph& out, DecodeError& error);
 /// The runtime's type name of an object: the class name, "System.String", "System.Int32[]",
 /// "GameMode[]", "System.Object[,]".
 std::string TypeName(const Graph& graph, const Object& object);
+/// TypeName(graph, object) == name, without building the name.
+bool HasTypeName(const Graph& graph, const Object& object, std::string_view name);
 
 }  // namespace game::nrbf

@@ -59,7 +59,9 @@ constexpr std::string_view kFieldNames[] = {"gameAudio",
                                             "lastClaimedRewardTime",
                                             "rewardDay"};
 
-Field FieldNamed(std::string_view name) {
+// Members usually come in file order, so the expected position is tried first.
+Field FieldNamed(std::string_view name, size_t hint) {
+  if (hint < std::size(kFieldNames) && kFieldNames[hint] == name) return static_cast<Field>(hint);
   for (size_t i = 0; i < std::size(kFieldNames); ++i)
     if (kFieldNames[i] == name) return static_cast<Field>(i);
   return Field::unknown;
@@ -77,7 +79,7 @@ class Mapper {
     const nrbf::ClassInfo& info = g_.ClassOf(root);
     uint32_t seen = 0;
     for (size_t i = 0; i < info.memberNames.size(); ++i) {
-      const Field f = FieldNamed(info.memberNames[i]);
+      const Field f = FieldNamed(info.memberNames[i], i);
       if (f == Field::unknown) continue;  // a member of another version: read, then dropped
       const uint32_t bit = 1u << static_cast<unsigned>(f);
       if (seen & bit)
