@@ -26,10 +26,10 @@ struct MemberType {
 struct ClassInfo {
   int32_t objectId = 0;
   std::string_view name;
-  int32_t libraryId = 0;  // 0 for system classes, which name no library
-  bool hasTypes = false;  // false: the record gave no types and every member reads as Object
-  std::vector<std::string_view> memberNames;
-  std::vector<MemberType> memberTypes;
+  int32_t libraryId = 0;     // 0 for system classes, which name no library
+  bool hasTypes = false;     // false: the record gave no types and every member reads as Object
+  uint32_t firstMember = 0;  // into Graph::memberNames and Graph::memberTypes
+  uint32_t memberCount = 0;
 };
 
 struct Value {
@@ -54,8 +54,9 @@ struct Object {
   int32_t id = 0;
   size_t offset = 0;
   uint32_t classIndex = 0;  // Class: into Graph::classes
-  std::vector<Value>
-      values;             // Class: one per member; Array: the elements, runs of nulls kept whole
+  // Into Graph::values. Class: one per member; Array: the elements, runs of nulls kept whole.
+  uint32_t firstValue = 0;
+  uint32_t valueCount = 0;
   std::string_view text;  // String
 
   // Arrays (PrimitiveArray and Array).
@@ -75,6 +76,10 @@ struct Object {
 /// list (no allocation per entry); past that a hash map keeps hostile streams linear.
 class IdMap {
  public:
+  void Clear() {
+    small_.clear();
+    large_.clear();
+  }
   /// False when `id` is already there.
   bool Insert(int32_t id, uint32_t slot) {
     if (Find(id) != kNone) return false;
@@ -107,6 +112,24 @@ struct Graph {
   std::vector<ClassInfo> classes;
   std::vector<Object> objects;
   IdMap index;  // object id -> position in objects
+  // Flat storage behind the ranges of ClassInfo and Object: one allocation each, not one per
+  // object, and reusable from one decode to the next.
+  std::vector<std::string_view> memberNames;
+  std::vector<MemberType> memberTypes;
+  std::vector<Value> values;
+  std::vector<Value> scratch;  // the reader's working stack for array elements
+
+  std::span<const std::string_view> MemberNames(const ClassInfo& c) const {
+    return {memberNames.data() + c.firstMember, c.memberCount};
+  }
+  std::span<const MemberType> MemberTypes(const ClassInfo& c) const {
+    return {memberTypes.data() + c.firstMember, c.memberCount};
+  }
+  std::span<const Value> ValuesOf(const Object& o) const {
+    return {values.data() + o.firstValue, o.valueCount};
+  }
+  /// Empties the graph, keeping its storage unless a large stream left it big.
+  void Clear();
 
   const Object* Find(int32_t id) const {
     const uint32_t slot = index.Find(id);

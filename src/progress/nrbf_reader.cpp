@@ -390,17 +390,21 @@ class Reader {
       if (static_cast<size_t>(count) > Remaining())
         return Fail(pos_ - 4, "member count " + std::to_string(count) + " exceeds the " +
                                   std::to_string(Remaining()) + " bytes that remain");
-      info.memberNames.resize(static_cast<size_t>(count));
-      info.memberTypes.resize(static_cast<size_t>(count));
-      for (auto& name : info.memberNames)
-        if (!ReadString(name, "member name")) return false;
+      info.firstMember = static_cast<uint32_t>(g_.memberNames.size());
+      info.memberCount = static_cast<uint32_t>(count);
+      g_.memberNames.resize(info.firstMember + info.memberCount);
+      g_.memberTypes.resize(info.firstMember + info.memberCount);
+      std::string_view* names = g_.memberNames.data() + info.firstMember;
+      MemberType* types = g_.memberTypes.data() + info.firstMember;
+      for (uint32_t i = 0; i < info.memberCount; ++i)
+        if (!ReadString(names[i], "member name")) return false;
       info.hasTypes = kind == RecordType::SystemClassWithMembersAndTypes ||
                       kind == RecordType::ClassWithMembersAndTypes;
       if (info.hasTypes) {
-        for (auto& t : info.memberTypes)
-          if (!ReadBinaryType(t)) return false;
-        for (auto& t : info.memberTypes)
-          if (!ReadAdditionalInfo(t)) return false;
+        for (uint32_t i = 0; i < info.memberCount; ++i)
+          if (!ReadBinaryType(types[i])) return false;
+        for (uint32_t i = 0; i < info.memberCount; ++i)
+          if (!ReadAdditionalInfo(types[i])) return false;
       }
       if (kind == RecordType::ClassWithMembers || kind == RecordType::ClassWithMembersAndTypes) {
         const size_t at = pos_;
@@ -408,19 +412,23 @@ class Reader {
           return false;
       }
       o.classIndex = static_cast<uint32_t>(g_.classes.size());
-      g_.classes.push_back(std::move(info));
+      g_.classes.push_back(info);
       classById_.Insert(o.id, o.classIndex);
     }
 
-    const size_t members = g_.classes[o.classIndex].memberTypes.size();
+    const ClassInfo info = g_.classes[o.classIndex];  // a copy: nested records grow g_.classes
+    const size_t members = info.memberCount;
     if (!TakeValues(members, start)) return false;
-    o.values.resize(members);
+    o.firstValue = static_cast<uint32_t>(g_.values.size());
+    o.valueCount = info.memberCount;
+    g_.values.resize(o.firstValue + members);
+    // Indices, not references, into the flat vectors: nested records may grow them.
     for (size_t i = 0; i < members; ++i) {
-      // Copy: reading nested records may grow g_.classes.
-      const MemberType type = g_.classes[o.classIndex].memberTypes[i];
-      Value& v = o.values[i];
+      const MemberType type = g_.memberTypes[info.firstMember + i];
+      Value v;
       if (type.binary == BinaryType::Primitive) {
         if (!ReadPrimitive(type.primitive, v)) return false;
+        g_.values[o.firstValue + i] = v;
         continue;
       }
       if (!ReadValueRecord(type, depth + 1, v)) return false;
@@ -429,16 +437,17 @@ class Reader {
           return Fail(v.offset, "a run of " + std::to_string(v.count) +
                                     " nulls covers more than the " + std::to_string(members - i) +
                                     " members left");
-        const uint32_t run = v.count;
-        const size_t at = v.offset;  // v is the first slot of the run, about to be rewritten
-        for (size_t k = i; k < i + run; ++k) {
-          if (g_.classes[o.classIndex].memberTypes[k].binary == BinaryType::Primitive)
-            return Fail(at, "a run of nulls covers a primitive member");
-          o.values[k] = Value{};
-          o.values[k].offset = at;
+        for (size_t k = i; k < i + v.count; ++k) {
+          if (g_.memberTypes[info.firstMember + k].binary == BinaryType::Primitive)
+            return Fail(v.offset, "a run of nulls covers a primitive member");
+          Value& slotValue = g_.values[o.firstValue + k];
+          slotValue = Value{};
+          slotValue.offset = v.offset;
         }
-        i += run - 1;
+        i += v.count - 1;
+        continue;
       }
+      g_.values[o.firstValue + i] = v;
     }
     g_.objects[slot] = std::move(o);
     return true;
@@ -523,6 +532,8 @@ class Reader {
       o.raw = bytes_.subspan(dataAt, pos_ - dataAt);
     } else {
       o.kind = Object::Kind::Array;
+      // Elements gather on a stack first: records nested in them add values of their own.
+      const size_t base = g_.scratch.size();
       uint64_t filled = 0;
       while (filled < o.length) {
         Value v;
@@ -533,8 +544,13 @@ class Reader {
                       "a run of " + std::to_string(n) + " nulls passes the end of the array");
         filled += n;
         if (!TakeValues(1, v.offset)) return false;
-        o.values.push_back(v);
+        g_.scratch.push_back(v);
       }
+      o.firstValue = static_cast<uint32_t>(g_.values.size());
+      o.valueCount = static_cast<uint32_t>(g_.scratch.size() - base);
+      g_.values.insert(g_.values.end(), g_.scratch.begin() + static_cast<ptrdiff_t>(base),
+                       g_.scratch.end());
+      g_.scratch.resize(base);
     }
     g_.objects[slot] = std::move(o);
     return true;
@@ -584,13 +600,13 @@ class Reader {
   bool Resolve() {
     for (const Object& o : g_.objects) {
       if (o.kind == Object::Kind::Class) {
-        const ClassInfo& info = g_.ClassOf(o);
-        for (size_t i = 0; i < o.values.size(); ++i)
-          if (o.values[i].kind == Value::Kind::Reference &&
-              !CheckReference(info.memberTypes[i], o.values[i]))
+        const auto types = g_.MemberTypes(g_.ClassOf(o));
+        const auto values = g_.ValuesOf(o);
+        for (size_t i = 0; i < values.size(); ++i)
+          if (values[i].kind == Value::Kind::Reference && !CheckReference(types[i], values[i]))
             return false;
       } else if (o.kind == Object::Kind::Array) {
-        for (const Value& v : o.values)
+        for (const Value& v : g_.ValuesOf(o))
           if (v.kind == Value::Kind::Reference && !CheckReference(o.element, v)) return false;
       }
     }
@@ -614,12 +630,12 @@ class Reader {
     while (!path.empty()) {
       Frame& f = path.back();
       const Object& o = g_.objects[f.object];
-      if (f.next == o.values.size()) {
+      if (f.next == o.valueCount) {
         state[f.object] = kDone;
         path.pop_back();
         continue;
       }
-      const Value& v = o.values[f.next++];
+      const Value& v = g_.values[o.firstValue + f.next++];
       if (v.kind != Value::Kind::Reference) continue;
       const uint32_t t = g_.index.Find(v.ref);
       if (state[t] == kOnPath)
@@ -643,8 +659,26 @@ class Reader {
 
 }  // namespace
 
+void Graph::Clear() {
+  rootId = 0;
+  libraries.clear();
+  classes.clear();
+  objects.clear();
+  index.Clear();
+  memberNames.clear();
+  memberTypes.clear();
+  scratch.clear();  // a failed parse may leave elements behind
+  // A big hostile stream must not keep its memory for the rest of the run.
+  if (values.capacity() > 4096) values = {};
+  if (memberNames.capacity() > 4096) memberNames = {};
+  if (memberTypes.capacity() > 4096) memberTypes = {};
+  if (objects.capacity() > 1024) objects = {};
+  if (scratch.capacity() > 4096) scratch = {};
+  values.clear();
+}
+
 bool Parse(std::span<const uint8_t> bytes, Graph& out, DecodeError& error) {
-  out = Graph{};
+  out.Clear();
   return Reader(bytes, out, error).Run();
 }
 
