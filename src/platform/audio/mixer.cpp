@@ -146,6 +146,24 @@ bool Mixer::RenderVoice(Voice& v, bool fadingOut, bool loop, float pitch, float 
   const double length = static_cast<double>(count);
   float gain = gainFrom;
 
+  // Steady state (no fade, no gain slide, no wrap or end within the buffer) is nearly every
+  // buffer of a running sound; it gets a loop without the per-frame checks.
+  const double lastRead = v.position + step * static_cast<double>(frames);
+  if (!fadingOut && v.fade >= 1 && gainFrom == gainTo && lastRead < length - 1) {
+    const float amp = gain * v.volumeScale;
+    double pos = v.position;
+    for (std::size_t i = 0; i < frames; ++i, pos += step) {
+      const std::size_t i0 = static_cast<std::size_t>(pos);
+      const float frac = static_cast<float>(pos - static_cast<double>(i0));
+      const float* a = samples + i0 * channels;
+      const float* b = a + channels;
+      out[2 * i] += (a[0] + (b[0] - a[0]) * frac) * amp;
+      out[2 * i + 1] += (a[right] + (b[right] - a[right]) * frac) * amp;
+    }
+    v.position = pos;
+    return false;
+  }
+
   for (std::size_t i = 0; i < frames; ++i) {
     if (fadingOut) {
       v.fade -= fadeStep_;
