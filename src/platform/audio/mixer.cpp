@@ -95,11 +95,17 @@ void Mixer::Mix(float* out, std::size_t frames) {
   if (out == nullptr || frames == 0) return;
   std::fill(out, out + 2 * frames, 0.0f);
   std::lock_guard lock(mutex_);
+  bool wasAudible = false;
   for (Slot& slot : slots_) {
-    if (slot.use != Use::kFree) RenderSource(slot.state, out, frames);
+    if (slot.use == Use::kFree) continue;
+    wasAudible = wasAudible || AnyAudible(slot.state);
+    RenderSource(slot.state, out, frames);
   }
-  float gain = outputGain_;
   const float target = listener_.volume;
+  // From silence the output starts at the listener's volume rather than sliding to it, so a
+  // game that starts with sound off never lets the first sound through for a few milliseconds.
+  if (!wasAudible) outputGain_ = target;
+  float gain = outputGain_;
   for (std::size_t i = 0; i < frames; ++i) {
     gain = Approach(gain, target, fadeStep_);
     // A hard limit keeps a pile-up of loud sounds from reaching the device out of range.
