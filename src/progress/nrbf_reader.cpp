@@ -408,13 +408,13 @@ class Reader {
                                     " nulls covers more than the " + std::to_string(members - i) +
                                     " members left");
         const uint32_t run = v.count;
-        for (uint32_t k = 0; k < run; ++k) {
-          o.values[i + k] = Value{};
-          o.values[i + k].offset = v.offset;
-        }
-        for (size_t k = i; k < i + run; ++k)
+        const size_t at = v.offset;  // v is the first slot of the run, about to be rewritten
+        for (size_t k = i; k < i + run; ++k) {
           if (g_.classes[o.classIndex].memberTypes[k].binary == BinaryType::Primitive)
-            return Fail(o.values[i].offset, "a run of nulls covers a primitive member");
+            return Fail(at, "a run of nulls covers a primitive member");
+          o.values[k] = Value{};
+          o.values[k].offset = at;
+        }
         i += run - 1;
       }
     }
