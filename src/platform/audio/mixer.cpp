@@ -72,7 +72,7 @@ std::optional<AudioSourceView> Mixer::View(SourceId id) const {
 
 void Mixer::SetListenerVolume(float volume) {
   std::lock_guard lock(mutex_);
-  listener_.volume = std::clamp(volume, 0.0f, 1.0f);
+  listener_.volume = volume == volume ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;  // NaN: silent
 }
 
 void Mixer::SetListenerPause(bool pause) {
