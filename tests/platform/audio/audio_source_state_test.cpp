@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include "platform/audio/audio_source_state.h"
 
+#include "platform/audio/audio_source_state.h"
 #include "test_clips.h"
 
 namespace engine::audio {
