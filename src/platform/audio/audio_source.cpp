@@ -93,6 +93,10 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::OnDestroy() {
+  Detach();
+}
+
+void AudioSource::Detach() {
   if (system_ == nullptr) return;
   system_->mixer().RemoveSource(id_);
   system_->Untrack(this);

@@ -47,6 +47,9 @@ class AudioSource : public Behaviour {
   /// What the source plays, paused and muted flags, its one-shots (tests, debug views).
   audio::AudioSourceView View();
 
+  /// Lets go of the mixer's source, also for a component freed before it ever woke.
+  ~AudioSource() override { Detach(); }
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -59,6 +62,7 @@ class AudioSource : public Behaviour {
   /// The mixer's state of this source, created on first use; nullptr without an audio system.
   template <class F>
   void WithState(F&& f);
+  void Detach();
 
   audio::AudioEngineSystem* system_ = nullptr;
   audio::SourceId id_;

@@ -113,6 +113,20 @@ TEST_F(AudioComponents, DisablingStopsReenablingPlaysAgainAndDestroyFreesTheSour
   EXPECT_EQ(mixer().SourceCount(), 0u);
 }
 
+TEST_F(AudioComponents, ASourceFreedBeforeItWokeLeavesNothingBehind) {
+  audio::AudioEngineSystem::Install(*eng);
+  eng->BeginBatch();
+  GameObject* go = eng->CreateGameObject("early");
+  auto* source = go->AddComponent<AudioSource>();
+  source->clip = Clip(1, "music");
+  source->Play();  // before its Awake: the source exists in the mixer already
+  eng->Destroy(source);
+  eng->Tick(0.01);  // frees the component; the frame's end must not touch it any more
+  eng->EndBatch();
+  eng->Tick(0.01);
+  EXPECT_EQ(mixer().SourceCount(), 0u);
+}
+
 TEST_F(AudioComponents, ListenerVolumeAndPauseActOnEverySource) {
   audio::AudioEngineSystem::Install(*eng);
   AudioSource* music = MakeSource(Clip(2, "music"), true);
