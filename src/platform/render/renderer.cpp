@@ -70,7 +70,8 @@ bool Renderer::Init(std::string& error) {
   su_ = {u(p, "uRight"), u(p, "uUp"),      u(p, "uForward"), u(p, "uGradient"),
          u(p, "uTop"),   u(p, "uHorizon"), u(p, "uBottom")};
   overlayScreen_ = u(overlayProgram_, "uScreen");
-  overlayTexture_ = u(overlayProgram_, "uTexture");
+  overlayImage_ = u(overlayProgram_, "uImage");
+  overlayAtlas_ = u(overlayProgram_, "uAtlas");
 
   gl::GenBuffers(1, &instanceBuffer_);
   gl::GenVertexArrays(1, &emptyVao_);
@@ -88,6 +89,8 @@ bool Renderer::Init(std::string& error) {
   gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(OverlayVertex, u)));
   gl::EnableVertexAttribArray(2);
   gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(OverlayVertex, r)));
+  gl::EnableVertexAttribArray(3);
+  gl::VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(OverlayVertex, mode)));
   gl::BindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -595,11 +598,6 @@ GLuint Renderer::AtlasTextureFor(const FontAtlas& atlas) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // Coverage reads as white with that alpha, so one shader serves text and images.
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
   }
   return t.name;
 }
@@ -624,8 +622,8 @@ void Renderer::RenderOverlay(const OverlayList& overlay, int width, int height) 
   gl::Viewport(0, 0, width, height);
   gl::UseProgram(overlayProgram_);
   gl::Uniform2f(overlayScreen_, static_cast<float>(width), static_cast<float>(height));
-  gl::Uniform1i(overlayTexture_, 0);
-  gl::ActiveTexture(GL_TEXTURE0);
+  gl::Uniform1i(overlayImage_, 0);
+  gl::Uniform1i(overlayAtlas_, 1);
   gl::Disable(GL_DEPTH_TEST);
   gl::DepthMask(GL_FALSE);
   gl::Disable(GL_CULL_FACE);
@@ -633,13 +631,11 @@ void Renderer::RenderOverlay(const OverlayList& overlay, int width, int height) 
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (const OverlayBatch& b : overlay.Batches()) {
     if (b.indexCount == 0) continue;
-    GLuint tex = whiteTexture_;
-    if (b.atlas) {
-      tex = AtlasTextureFor(*b.atlas);
-    } else if (const GpuTexture* t = textures_.Get(b.texture)) {
-      tex = t->name;
-    }
-    gl::BindTexture(GL_TEXTURE_2D, tex);
+    const GpuTexture* image = textures_.Get(b.texture);
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, b.atlas ? AtlasTextureFor(*b.atlas) : whiteTexture_);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, image ? image->name : whiteTexture_);
     if (b.clipped) {
       // Clip rectangles come top-left based; GL's scissor counts from the bottom.
       int cx = static_cast<int>(std::floor(b.clip.x));

@@ -145,7 +145,7 @@ class Renderer {
   struct SkyUniforms {
     GLint right, up, forward, gradient, top, horizon, bottom;
   } su_{};
-  GLint overlayScreen_ = -1, overlayTexture_ = -1;
+  GLint overlayScreen_ = -1, overlayImage_ = -1, overlayAtlas_ = -1;
 
   // Per-frame scratch, kept for its capacity.
   std::vector<uint32_t> cameraOrder_;

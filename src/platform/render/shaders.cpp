@@ -66,11 +66,14 @@ out vec4 fragColor;
 float ShadowFactor() {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float lit = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
-  return lit / 9.0;
+  // Linear filtering on a compare texture already blends 2x2 texels; four such taps half a
+  // texel apart soften the edge further at a cost the software rasteriser can carry.
+  vec2 o = uShadowTexel * 0.5;
+  float lit = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
+  return lit * 0.25;
 }
 
 void main() {
@@ -153,12 +156,15 @@ const char* const kOverlayVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vMode;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vMode = int(aMode + 0.5);
   gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -166,10 +172,18 @@ void main() {
 const char* const kOverlayFragmentShader = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
+flat in int vMode;
+uniform sampler2D uImage;
+uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-  fragColor = vColor * texture(uTexture, vUv);
+  if (vMode == 0) {
+    fragColor = vColor * texture(uImage, vUv);
+  } else if (vMode == 1) {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+  } else {
+    fragColor = vColor;
+  }
 }
 )";
 

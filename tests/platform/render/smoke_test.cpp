@@ -169,7 +169,7 @@ TEST(RenderSmoke, WindowDrawsLitCubeAndButtonAndCapturesThem) {
   }
   const FrameStats& st = renderer->Stats();
   EXPECT_EQ(st.instances, 2u);
-  EXPECT_EQ(st.overlayDrawCalls, 2u);  // button, then its label
+  EXPECT_EQ(st.overlayDrawCalls, 1u);  // the button and its label share one call
 
   ASSERT_EQ(renderer->Capture(path), "");
   Image img;
