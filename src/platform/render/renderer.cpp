@@ -303,9 +303,15 @@ void Renderer::Render(const SceneDrawList& scene, const OverlayList& overlay, in
 
   cameraOrder_.clear();
   for (uint32_t i = 0; i < scene.cameras.size(); ++i) cameraOrder_.push_back(i);
-  std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(), [&](uint32_t a, uint32_t b) {
-    return scene.cameras[a].depth < scene.cameras[b].depth;
-  });
+  // Insertion sort: stable like the cameras' depth order needs, and unlike std::stable_sort it
+  // takes no temporary buffer from the heap each frame.
+  for (size_t i = 1; i < cameraOrder_.size(); ++i) {
+    uint32_t c = cameraOrder_[i];
+    size_t j = i;
+    for (; j > 0 && scene.cameras[cameraOrder_[j - 1]].depth > scene.cameras[c].depth; --j)
+      cameraOrder_[j] = cameraOrder_[j - 1];
+    cameraOrder_[j] = c;
+  }
   for (uint32_t i : cameraOrder_) RenderCamera(scene, scene.cameras[i], width, height);
 
   RenderOverlay(overlay, width, height);

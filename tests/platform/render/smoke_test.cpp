@@ -2,14 +2,31 @@
 // button with a label, captures the frame and checks the pixels of both.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 
 #include "platform/render/matrices.h"
 #include "platform/render/offscreen_context.h"
 #include "platform/render/primitives.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+
+// Counts C++ heap allocations so a test can check that a steady frame makes none.
+static std::atomic<long> gAllocations{0};
+void* operator new(std::size_t n) {
+  ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace engine::render {
 namespace {
@@ -192,10 +209,76 @@ TEST(RenderSmoke, OffscreenContextRendersTheSameFrame) {
   ASSERT_TRUE(renderer->ReadPixels(img.rgba, img.width, img.height));
   CheckFrame(img, scene);
 
+  // A steady frame, lists refilled the way the engine refills them each frame, allocates
+  // nothing of ours.
+  auto refill = [&] {
+    std::vector<MeshDraw> draws = scene.list.draws;
+    std::vector<CameraView> cams = scene.list.cameras;
+    long before = gAllocations.load();
+    scene.list.Clear();
+    for (const MeshDraw& d : draws) scene.list.draws.push_back(d);
+    for (const CameraView& c : cams) scene.list.cameras.push_back(c);
+    scene.overlay.Clear();
+    scene.AddButton(*font);
+    renderer->Render(scene.list, scene.overlay, kW, kH);
+    return gAllocations.load() - before;
+  };
+  refill();
+  refill();
+  EXPECT_EQ(refill(), 0) << "heap allocations in a steady frame";
+
   // A destroyed mesh leaves the next frame without it instead of crashing it.
   renderer->DestroyMesh(scene.cube);
   renderer->Render(scene.list, scene.overlay, kW, kH);
   EXPECT_EQ(renderer->Stats().instances, 1u);
+}
+
+TEST(RenderSmoke, CamerasDrawInDepthOrderInsideTheirViewports) {
+  std::string error;
+  auto ctx = OffscreenContext::Open(error);
+  ASSERT_TRUE(ctx) << error;
+  auto renderer = Renderer::Create(error);
+  ASSERT_TRUE(renderer) << error;
+  Scene scene(*renderer);
+  // A corner camera listed first but with the higher depth must end up on top; the one listed
+  // after it with a lower depth is drawn over.
+  CameraView corner = scene.list.cameras[0];
+  corner.viewport = {0, 0, 0.25f, 0.25f};  // bottom-left
+  corner.clearFlags = ClearFlags::SolidColor;
+  corner.cullingMask = 0;  // sees nothing but its background
+  corner.background = Color(0.1f, 0.8f, 0.2f);
+  corner.depth = 5;
+  CameraView hidden = corner;
+  hidden.background = Color(0.9f, 0.1f, 0.9f);
+  hidden.depth = 1;
+  scene.list.cameras.insert(scene.list.cameras.begin(), corner);
+  scene.list.cameras.push_back(hidden);
+  // A half-transparent white pane in front of the main camera lightens the sky behind it.
+  Material glass;
+  glass.baseColor = Color(1, 1, 1, 0.5f);
+  glass.transparent = true;
+  glass.unlit = true;
+  MeshDraw pane;
+  pane.mesh = renderer->CreateMesh(MakeQuad());
+  pane.material = renderer->CreateMaterial(glass);
+  // Far behind the ground's end, where only sky is behind it.
+  const Vec3 paneAt{0, 3.4f, 20};
+  pane.model = ComposeTrs(paneAt, Quat::Identity(), {4, 4, 1});
+  scene.list.draws.push_back(pane);
+
+  renderer->Render(scene.list, scene.overlay, kW, kH);
+  Image img;
+  ASSERT_TRUE(renderer->ReadPixels(img.rgba, img.width, img.height));
+  EXPECT_TRUE(Near(At(img, 20, kH - 20), corner.background)) << "corner camera on top";
+  EXPECT_FALSE(Near(At(img, kW / 4 + 10, kH - 20), corner.background, 30))
+      << "corner camera stays inside its viewport";
+  EXPECT_FALSE(Near(At(img, 20, kH - kH / 4 - 10), corner.background, 30));
+  int px, py;
+  Project(scene.viewProj, paneAt, px, py);
+  Color half{(kSky.r + 1) / 2, (kSky.g + 1) / 2, (kSky.b + 1) / 2};
+  EXPECT_TRUE(Near(At(img, px, py), half, 10))
+      << "pane blended half over the sky: " << At(img, px, py).r << "," << At(img, px, py).g << ","
+      << At(img, px, py).b << " at " << px << "," << py;
 }
 
 }  // namespace
