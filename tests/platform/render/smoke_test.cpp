@@ -14,19 +14,30 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 
-// Counts C++ heap allocations so a test can check that a steady frame makes none.
+// Counts C++ heap allocations so a test can check that a steady frame makes none. Every plain
+// form is replaced so each block is freed by the allocator that made it (the GL driver's own
+// C++ code allocates too).
 static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
+static void* CountedAlloc(std::size_t n) {
   ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
+  return std::malloc(n ? n : 1);
+}
+void* operator new(std::size_t n) {
+  if (void* p = CountedAlloc(n)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
-  std::free(p);
+void* operator new[](std::size_t n) {
+  if (void* p = CountedAlloc(n)) return p;
+  throw std::bad_alloc();
 }
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace engine::render {
 namespace {
