@@ -54,6 +54,30 @@ void AppendFilledQuad(const QuadCommand& q, std::vector<OverlayVertex>& vertices
   const uint32_t base = static_cast<uint32_t>(vertices.size());
   const OverlayMode mode = q.texture.IsEmpty() ? kOverlaySolid : kOverlayImage;
 
+  const SliceBorder& sp = q.slicePixels;
+  if (q.fill == FillMethod::None && (sp.left > 0 || sp.right > 0 || sp.top > 0 || sp.bottom > 0)) {
+    // Borders wider than the rectangle shrink in proportion, as a button squeezed below its
+    // corner size still shows both corners.
+    float sx = std::min(1.0f, r.width / std::max(sp.left + sp.right, 1e-6f));
+    float sy = std::min(1.0f, r.height / std::max(sp.top + sp.bottom, 1e-6f));
+    const float xs[4] = {r.x, r.x + sp.left * sx, r.x + r.width - sp.right * sx, r.x + r.width};
+    const float ys[4] = {r.y, r.y + sp.top * sy, r.y + r.height - sp.bottom * sy, r.y + r.height};
+    const SliceBorder& su = q.sliceUv;
+    const float us[4] = {uv.x, uv.x + su.left, uv.x + uv.width - su.right, uv.x + uv.width};
+    const float vs[4] = {uv.y + uv.height, uv.y + uv.height - su.top, uv.y + su.bottom, uv.y};
+    for (int row = 0; row < 4; ++row)
+      for (int col = 0; col < 4; ++col)
+        PushVertex(vertices, {xs[col], ys[row]}, {us[col], vs[row]}, q.color, mode);
+    for (uint32_t row = 0; row < 3; ++row) {
+      for (uint32_t col = 0; col < 3; ++col) {
+        uint32_t a = base + row * 4 + col, b = a + 1, c = a + 4, d = a + 5;
+        if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;  // empty cell
+        indices.insert(indices.end(), {a, b, d, a, d, c});
+      }
+    }
+    return;
+  }
+
   if (q.fill != FillMethod::Radial360 || amount >= 1.0f) {
     float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
     if (q.fill == FillMethod::Horizontal) {

@@ -36,6 +36,11 @@ struct Affine2 {
 /// Radial360 0 bottom / 1 right / 2 top / 3 left.
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
+/// Widths of a 9-slice border: in pixels on screen, and the same border in the texture's uv units.
+struct SliceBorder {
+  float left = 0, right = 0, top = 0, bottom = 0;
+};
+
 /// A solid or textured rectangle.
 struct QuadCommand {
   Rect rect;
@@ -46,6 +51,10 @@ struct QuadCommand {
   float fillAmount = 1.0f;  ///< 0..1
   int fillOrigin = 0;
   bool fillClockwise = true;  ///< Radial360 only
+  /// 9-slice: corners keep their size, edges stretch one way, the middle both (FillMethod::None
+  /// only). Off when every border is 0.
+  SliceBorder slicePixels;
+  SliceBorder sliceUv;
   Affine2 transform;
 };
 

@@ -92,6 +92,37 @@ TEST(FilledQuad, RadialFromBottomClockwiseSweepsThroughTheLeftFirst) {
   for (const OverlayVertex& p : v) EXPECT_GE(p.x, 200.0f - 1e-3f);
 }
 
+TEST(FilledQuad, NineSliceKeepsCornersAndStretchesTheMiddle) {
+  QuadCommand q;
+  q.rect = {0, 0, 200, 100};
+  q.texture = TextureId{1, 1};
+  q.slicePixels = {10, 20, 5, 15};
+  q.sliceUv = {0.1f, 0.2f, 0.05f, 0.15f};
+  std::vector<OverlayVertex> v;
+  std::vector<uint32_t> i;
+  AppendFilledQuad(q, v, i);
+  ASSERT_EQ(v.size(), 16u);
+  EXPECT_EQ(i.size(), 9u * 6u);
+  EXPECT_NEAR(Area(v, i), 200 * 100, 0.01f);
+  // Inner grid lines sit at the border widths, with the matching texture coordinates.
+  EXPECT_FLOAT_EQ(v[1].x, 10);
+  EXPECT_FLOAT_EQ(v[1].u, 0.1f);
+  EXPECT_FLOAT_EQ(v[2].x, 180);
+  EXPECT_FLOAT_EQ(v[2].u, 0.8f);
+  EXPECT_FLOAT_EQ(v[4].y, 5);
+  EXPECT_FLOAT_EQ(v[4].v, 0.95f);
+  EXPECT_FLOAT_EQ(v[8].y, 85);
+  EXPECT_FLOAT_EQ(v[8].v, 0.15f);
+
+  // Squeezed narrower than its borders: corners shrink in proportion, nothing folds over.
+  q.rect = {0, 0, 15, 100};
+  v.clear(), i.clear();
+  AppendFilledQuad(q, v, i);
+  EXPECT_FLOAT_EQ(v[1].x, 5);
+  EXPECT_FLOAT_EQ(v[2].x, 5);
+  EXPECT_NEAR(Area(v, i), 15 * 100, 0.01f);
+}
+
 TEST(OverlayList, BatchesFollowSubmissionOrderAndSplitOnlyWhenTheyMust) {
   std::string error;
   auto font = Font::LoadFile(std::string(VH_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf", error);
