@@ -80,12 +80,15 @@ class Behaviour : public Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool startQueued_ = false;
+  size_t dispatchIndex_ = static_cast<size_t>(-1);
 };
 
 /// Declares the registered name of a component type inside its class body.
-#define VH_COMPONENT(Name)                                              \
- public:                                                                \
-  static constexpr std::string_view kTypeName = #Name;                  \
-  std::string_view TypeName() const override { return kTypeName; }
+#define VH_COMPONENT(Name)                             \
+ public:                                               \
+  static constexpr std::string_view kTypeName = #Name; \
+  std::string_view TypeName() const override {         \
+    return kTypeName;                                  \
+  }
 
 }  // namespace engine

@@ -20,13 +20,16 @@
 namespace engine {
 
 class Resources;
+/// Made by the resources module, so the engine core does not depend on how assets are read.
+std::unique_ptr<Resources, void (*)(Resources*)> CreateResources(Engine& engine,
+                                                                 const std::string& assetsDir);
 
 /// A device or service stepped by the engine (physics world, renderer, audio, ad SDK, ...).
 /// Systems are called in the order they were added.
 class System {
  public:
   virtual ~System() = default;
-  /// Start of a frame, after input edges were cleared: pump device events here.
+  /// Start of a frame, before the input state takes this frame's changes: pump device events.
   virtual void BeginFrame() {}
   /// Once per fixed step, after every FixedUpdate: step simulations, deliver contacts.
   virtual void FixedStep(float /*dt*/) {}
@@ -184,13 +187,15 @@ class Engine {
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<Application> app_;
   std::unique_ptr<SceneManager> scenes_;
-  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<Resources, void (*)(Resources*)> resources_{nullptr, nullptr};
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // update dispatch; nullptr holes compacted each frame
   bool behavioursDirty_ = false;
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<RoutineEntry> routines_;
+  Routine::Handle running_;  // the routine being resumed right now
+  bool runningStopped_ = false;
   std::vector<InvokeEntry> invokes_;
   std::vector<Object*> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroy_;
@@ -207,8 +212,12 @@ class Engine {
 };
 
 /// Shorthands for game code.
-inline GameObject* Find(std::string_view name) { return Engine::Current().Find(name); }
-inline void Destroy(Object* obj, float delay = 0) { Engine::Current().Destroy(obj, delay); }
+inline GameObject* Find(std::string_view name) {
+  return Engine::Current().Find(name);
+}
+inline void Destroy(Object* obj, float delay = 0) {
+  Engine::Current().Destroy(obj, delay);
+}
 template <class T>
 T* FindObjectOfType() {
   return Engine::Current().FindObjectOfType<T>();

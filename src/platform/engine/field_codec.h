@@ -28,7 +28,8 @@ class LoadContext {
 };
 
 template <class F, class Enable = void>
-struct FieldCodec;  // Read(json, F&, LoadContext&) -> error text (empty on success); Write(F) -> json
+struct FieldCodec;  // Read(json, F&, LoadContext&) -> error text (empty on success); Write(F) ->
+                    // json
 
 }  // namespace engine
 

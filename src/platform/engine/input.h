@@ -5,15 +5,79 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 enum class KeyCode {
-  None, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Escape, Space, Return, Backspace, Tab, LeftShift, RightShift, LeftControl, RightControl,
-  LeftAlt, RightAlt, UpArrow, DownArrow, LeftArrow, RightArrow, Delete, Home, End,
+  None,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Escape,
+  Space,
+  Return,
+  Backspace,
+  Tab,
+  LeftShift,
+  RightShift,
+  LeftControl,
+  RightControl,
+  LeftAlt,
+  RightAlt,
+  UpArrow,
+  DownArrow,
+  LeftArrow,
+  RightArrow,
+  Delete,
+  Home,
+  End,
   Count
 };
 
@@ -28,7 +92,8 @@ class Input {
   bool GetKeyUp(KeyCode k) const { return up_[Index(k)]; }
   bool anyKeyDown() const;
 
-  /// A device reports a key change (SDL event, script step, test).
+  /// A device reports a key change (SDL event, script step, test); it takes effect at the start
+  /// of the next frame, so a key pressed between frames is "down" for exactly one frame.
   void SetKey(KeyCode k, bool pressed);
 
   /// A named axis: the value a widget or script holds, else the keyboard fallback
@@ -49,6 +114,7 @@ class Input {
   std::array<bool, kCount> held_{}, down_{}, up_{};
   std::unordered_map<std::string, float> held_axes_;
   std::unordered_map<std::string, float> device_axes_;
+  std::vector<std::pair<KeyCode, bool>> pending_;
 };
 
 }  // namespace engine

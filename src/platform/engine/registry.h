@@ -74,14 +74,14 @@ class TypeBuilder {
 
   template <class F>
   TypeBuilder& Field(std::string name, F T::*member) {
-    info_.fields.push_back(FieldInfo{
-        std::move(name),
-        [member](void* inst, const nlohmann::json& j, LoadContext& ctx) {
-          return FieldCodec<F>::Read(j, static_cast<T*>(inst)->*member, ctx);
-        },
-        [member](const void* inst) {
-          return FieldCodec<F>::Write(static_cast<const T*>(inst)->*member);
-        }});
+    info_.fields.push_back(
+        FieldInfo{std::move(name),
+                  [member](void* inst, const nlohmann::json& j, LoadContext& ctx) {
+                    return FieldCodec<F>::Read(j, static_cast<T*>(inst)->*member, ctx);
+                  },
+                  [member](const void* inst) {
+                    return FieldCodec<F>::Write(static_cast<const T*>(inst)->*member);
+                  }});
     return *this;
   }
   /// A field reached through accessors (private storage, properties).
@@ -98,8 +98,8 @@ class TypeBuilder {
     return *this;
   }
   TypeBuilder& Method(std::string name, void (T::*fn)()) {
-    info_.methods.push_back(
-        {std::move(name), ArgKind::None, [fn](void* i, const MethodArg&) { (static_cast<T*>(i)->*fn)(); }});
+    info_.methods.push_back({std::move(name), ArgKind::None,
+                             [fn](void* i, const MethodArg&) { (static_cast<T*>(i)->*fn)(); }});
     return *this;
   }
   template <class A>
@@ -114,12 +114,18 @@ class TypeBuilder {
  private:
   template <class D>
   static constexpr ArgKind ArgKindOf() {
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
-    else if constexpr (std::is_pointer_v<D>) return ArgKind::Object;
-    else return ArgKind::Asset;
+    if constexpr (std::is_same_v<D, bool>)
+      return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, int>)
+      return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+      return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string>)
+      return ArgKind::String;
+    else if constexpr (std::is_pointer_v<D>)
+      return ArgKind::Object;
+    else
+      return ArgKind::Asset;
   }
   template <class D>
   static D ArgAs(const MethodArg& a) {
@@ -153,25 +159,26 @@ class Registry {
   /// Registers component type T under its kTypeName; Base is a registered base type or void.
   template <class T, class Base = void>
   TypeBuilder<T> Component() {
-    TypeInfo& t = Add(std::string(T::kTypeName), TypeInfo::Kind::Component, typeid(T),
-                      BaseOf<Base>(), [] { return static_cast<void*>(static_cast<engine::Component*>(new T())); },
-                      [](void* p) { delete static_cast<engine::Component*>(p); });
+    TypeInfo& t = Add(
+        std::string(T::kTypeName), TypeInfo::Kind::Component, typeid(T), BaseOf<Base>(),
+        [] { return static_cast<void*>(static_cast<engine::Component*>(new T())); },
+        [](void* p) { delete static_cast<engine::Component*>(p); });
     return TypeBuilder<T>(t);
   }
   /// Registers a data-asset type (loaded by path, "asset": name in its file).
   template <class T, class Base = void>
   TypeBuilder<T> Asset(std::string name) {
-    TypeInfo& t = Add(std::move(name), TypeInfo::Kind::Asset, typeid(T), BaseOf<Base>(),
-                      [] { return static_cast<void*>(new T()); },
-                      [](void* p) { delete static_cast<T*>(p); });
+    TypeInfo& t = Add(
+        std::move(name), TypeInfo::Kind::Asset, typeid(T), BaseOf<Base>(),
+        [] { return static_cast<void*>(new T()); }, [](void* p) { delete static_cast<T*>(p); });
     return TypeBuilder<T>(t);
   }
   /// Registers a plain record type that fields of other types hold by value.
   template <class T>
   TypeBuilder<T> Record(std::string name) {
-    TypeInfo& t = Add(std::move(name), TypeInfo::Kind::Record, typeid(T), nullptr,
-                      [] { return static_cast<void*>(new T()); },
-                      [](void* p) { delete static_cast<T*>(p); });
+    TypeInfo& t = Add(
+        std::move(name), TypeInfo::Kind::Record, typeid(T), nullptr,
+        [] { return static_cast<void*>(new T()); }, [](void* p) { delete static_cast<T*>(p); });
     return TypeBuilder<T>(t);
   }
   /// Registers the names of an enum's values (data files write enums by name).
@@ -205,8 +212,10 @@ class Registry {
  private:
   template <class Base>
   const TypeInfo* BaseOf() const {
-    if constexpr (std::is_void_v<Base>) return nullptr;
-    else return Find(std::type_index(typeid(Base)));
+    if constexpr (std::is_void_v<Base>)
+      return nullptr;
+    else
+      return Find(std::type_index(typeid(Base)));
   }
   TypeInfo& Add(std::string name, TypeInfo::Kind kind, std::type_index type, const TypeInfo* base,
                 std::function<void*()> create, std::function<void(void*)> destroy);

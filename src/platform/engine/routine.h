@@ -20,7 +20,7 @@ class AsyncOperation {
 struct WaitState {
   enum class Kind { None, Frame, Seconds, Condition, Operation };
   Kind kind = Kind::None;
-  double untilTime = 0;    // scaled time, for Seconds
+  double untilTime = 0;      // scaled time, for Seconds
   long long afterFrame = 0;  // resume in a frame later than this one
   std::function<bool()> condition;
   std::shared_ptr<AsyncOperation> operation;

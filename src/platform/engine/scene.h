@@ -40,7 +40,8 @@ class SceneManager {
   SceneManager(Engine& engine, std::string assetsDir);
   ~SceneManager();
 
-  /// Reads assets/build.json: {"scenes": ["Scenes/Start", ...]} (paths under assets/, no extension).
+  /// Reads assets/build.json: {"scenes": ["Scenes/Start", ...]} (paths under assets/, no
+  /// extension).
   bool LoadBuildList(std::string* error = nullptr);
   void SetBuildList(std::vector<std::string> scenePaths) { buildList_ = std::move(scenePaths); }
   const std::vector<std::string>& buildList() const { return buildList_; }
@@ -66,6 +67,7 @@ class SceneManager {
 
  private:
   bool Activate(int buildIndex, const std::shared_ptr<ParsedFile>& parsed, std::string* error);
+  void Fail(const std::string& error);
   Engine& engine_;
   std::string assetsDir_;
   std::vector<std::string> buildList_;
@@ -74,6 +76,8 @@ class SceneManager {
   std::shared_ptr<SceneLoadOperation> pending_;
   std::shared_ptr<ParsedFile> pendingParsed_;
   int pendingStage_ = 0;
+  long long requestFrame_ = 0;
+  std::vector<std::shared_ptr<SceneLoadOperation>> replaced_;
 };
 
 /// Static helpers over the current engine's scenes.

@@ -6,9 +6,9 @@ namespace engine {
 
 struct TimeState {
   double timeScale = 1.0;
-  double deltaTime = 0;          // scaled; the fixed step while inside FixedUpdate
+  double deltaTime = 0;  // scaled; the fixed step while inside FixedUpdate
   double unscaledDeltaTime = 0;
-  double time = 0;               // scaled seconds since start
+  double time = 0;  // scaled seconds since start
   double unscaledTime = 0;
   double fixedDeltaTime = 0.02;
   double fixedTime = 0;
