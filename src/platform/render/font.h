@@ -1,0 +1,87 @@
+#pragma once
+// A TrueType font (stb_truetype) with its metrics at any pixel size and glyph atlases baked on
+// demand, one per integer pixel size. Pure CPU: layout and measurement work without a GL context;
+// the renderer uploads an atlas when it first draws with it.
+#include <stb/stb_truetype.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+
+/// One baked size of a font: an 8-bit coverage bitmap and where each glyph sits in it.
+struct FontAtlas {
+  int pixelSize = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> coverage;  ///< width * height bytes, top row first
+  std::vector<stbtt_packedchar> chars;
+  uint32_t serial = 0;  ///< unique per baked atlas, so the renderer can cache its texture
+};
+
+/// Where a glyph lands on screen, relative to the pen on the baseline (pixels, y down), and its
+/// texture coordinates in the atlas (v down from the atlas' top row).
+struct GlyphQuad {
+  float x0, y0, x1, y1;
+  float u0, v0, u1, v1;
+};
+
+class Font {
+ public:
+  /// Loads a .ttf file; returns null and fills `error` when it cannot.
+  static std::shared_ptr<Font> LoadFile(const std::string& path, std::string& error);
+  /// Takes the bytes of a .ttf file.
+  static std::shared_ptr<Font> LoadMemory(std::vector<uint8_t> bytes, std::string& error);
+
+  /// Distance from the baseline up to the top of the tallest glyphs at `px` pixels.
+  float Ascent(float px) const { return static_cast<float>(ascent_) * Scale(px); }
+  /// Distance from the baseline down to the lowest glyph bottoms (positive) at `px` pixels.
+  float Descent(float px) const { return static_cast<float>(-descent_) * Scale(px); }
+  /// Baseline-to-baseline distance at `px` pixels.
+  float LineHeight(float px) const {
+    return static_cast<float>(ascent_ - descent_ + lineGap_) * Scale(px);
+  }
+  /// Pen advance of `codepoint` at `px` pixels.
+  float Advance(uint32_t codepoint, float px) const;
+  /// True when the font has a glyph for `codepoint` and our atlases bake it.
+  bool Supports(uint32_t codepoint) const;
+
+  /// The atlas for `pixelSize` (1..256), baked on first use and kept; the least recently used
+  /// of more than kMaxAtlases sizes is dropped (holders of the pointer keep theirs alive).
+  std::shared_ptr<const FontAtlas> Atlas(int pixelSize);
+  /// Quad of a glyph in `atlas` for a pen at (0, 0); false when the atlas lacks it.
+  bool Quad(const FontAtlas& atlas, uint32_t codepoint, GlyphQuad& out) const;
+
+  static constexpr int kMaxAtlases = 12;
+
+ private:
+  float Scale(float px) const { return px / static_cast<float>(ascent_ - descent_); }
+  int GlyphIndex(uint32_t codepoint) const;
+
+  std::vector<uint8_t> bytes_;
+  stbtt_fontinfo info_{};
+  int ascent_ = 0, descent_ = 0, lineGap_ = 0;
+  std::array<int, 128> asciiGlyph_{};
+  struct Slot {
+    std::shared_ptr<FontAtlas> atlas;
+    uint64_t lastUse = 0;
+  };
+  std::vector<Slot> atlases_;
+  uint64_t useClock_ = 0;
+};
+
+/// The code point ranges every atlas bakes: ASCII, Latin-1 and Latin Extended-A/B, general
+/// punctuation (dashes, quotes, ellipsis), the euro and trade mark signs and the replacement
+/// character. Others draw as '?'.
+struct CodepointRange {
+  uint32_t first;
+  uint32_t count;
+};
+inline constexpr CodepointRange kAtlasRanges[] = {
+    {32, 95}, {160, 432}, {0x2010, 0x18}, {0x20AC, 1}, {0x2122, 1}, {0xFFFD, 1},
+};
+
+}  // namespace engine::render

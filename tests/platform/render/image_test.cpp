@@ -1,0 +1,47 @@
+#include "platform/render/image.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace engine::render {
+namespace {
+
+std::string TempPath(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+
+TEST(Image, PngRoundTripKeepsBottomRowFirst) {
+  // 2x2: bottom row red, green; top row blue, white.
+  const uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+  std::string path = TempPath("vh_render_roundtrip.png");
+  ASSERT_EQ(WritePng(path, 2, 2, px), "");
+  Image img;
+  ASSERT_EQ(LoadImageFile(path, img), "");
+  ASSERT_EQ(img.width, 2);
+  ASSERT_EQ(img.height, 2);
+  EXPECT_EQ(std::vector<uint8_t>(px, px + 16), img.rgba);
+  std::remove(path.c_str());
+}
+
+TEST(Image, RefusesOversizedAndBrokenImages) {
+  // 4097 x 1 is refused from its header; the size is named.
+  std::vector<uint8_t> wide(4097 * 4, 200);
+  std::string path = TempPath("vh_render_wide.png");
+  ASSERT_TRUE(stbi_write_png(path.c_str(), 4097, 1, 4, wide.data(), 4097 * 4));
+  Image img;
+  EXPECT_EQ(LoadImageFile(path, img), path + ": image is 4097x1, larger than 4096x4096");
+  EXPECT_EQ(img.width, 0);
+  std::remove(path.c_str());
+
+  const uint8_t junk[] = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+  EXPECT_NE(DecodeImage(junk, sizeof junk, img).find("not a readable image"), std::string::npos);
+  EXPECT_EQ(LoadImageFile("/nonexistent.png", img), "/nonexistent.png: cannot open");
+  EXPECT_EQ(WritePng("/nonexistent-dir/x.png", 1, 1, junk),
+            "/nonexistent-dir/x.png: cannot write PNG");
+}
+
+}  // namespace
+}  // namespace engine::render

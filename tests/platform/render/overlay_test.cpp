@@ -1,0 +1,162 @@
+#include "platform/render/overlay.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace engine::render {
+namespace {
+
+float Area(const std::vector<OverlayVertex>& v, const std::vector<uint32_t>& idx) {
+  float a = 0;
+  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+    const OverlayVertex &p = v[idx[i]], &q = v[idx[i + 1]], &r = v[idx[i + 2]];
+    a += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
+  }
+  return a;
+}
+
+QuadCommand Quad(FillMethod fill, float amount, int origin = 0, bool clockwise = true) {
+  QuadCommand q;
+  q.rect = {100, 50, 200, 100};
+  q.fill = fill;
+  q.fillAmount = amount;
+  q.fillOrigin = origin;
+  q.fillClockwise = clockwise;
+  return q;
+}
+
+TEST(FilledQuad, LinearFillsShrinkFromTheirOriginWithMatchingUvs) {
+  struct Case {
+    FillMethod fill;
+    int origin;
+    float xMin, xMax, yMin, yMax;  // covered screen box for amount 0.25
+  };
+  const Case cases[] = {
+      {FillMethod::Horizontal, 0, 100, 150, 50, 150},
+      {FillMethod::Horizontal, 1, 250, 300, 50, 150},
+      {FillMethod::Vertical, 0, 100, 300, 125, 150},  // from the bottom (screen y grows down)
+      {FillMethod::Vertical, 1, 100, 300, 50, 75},
+  };
+  for (const Case& c : cases) {
+    std::vector<OverlayVertex> v;
+    std::vector<uint32_t> i;
+    AppendFilledQuad(Quad(c.fill, 0.25f, c.origin), v, i);
+    ASSERT_EQ(v.size(), 4u);
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const OverlayVertex& p : v) {
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
+      y1 = std::max(y1, p.y);
+      // uv follows position: u across, v up from the rectangle's bottom.
+      EXPECT_NEAR(p.u, (p.x - 100) / 200, 1e-5f);
+      EXPECT_NEAR(p.v, (150 - p.y) / 100, 1e-5f);
+    }
+    EXPECT_FLOAT_EQ(x0, c.xMin);
+    EXPECT_FLOAT_EQ(x1, c.xMax);
+    EXPECT_FLOAT_EQ(y0, c.yMin);
+    EXPECT_FLOAT_EQ(y1, c.yMax);
+  }
+}
+
+TEST(FilledQuad, RadialCoversItsShareOfTheRectangle) {
+  // At multiples of 1/8 the swept region's area is exactly that share of the rectangle.
+  for (int origin = 0; origin < 4; ++origin) {
+    for (bool cw : {true, false}) {
+      for (int eighths = 1; eighths <= 8; ++eighths) {
+        std::vector<OverlayVertex> v;
+        std::vector<uint32_t> i;
+        AppendFilledQuad(Quad(FillMethod::Radial360, eighths / 8.0f, origin, cw), v, i);
+        EXPECT_NEAR(Area(v, i), 200 * 100 * eighths / 8.0f, 1.0f)
+            << "origin " << origin << " cw " << cw << " eighths " << eighths;
+      }
+    }
+  }
+  std::vector<OverlayVertex> v;
+  std::vector<uint32_t> i;
+  AppendFilledQuad(Quad(FillMethod::Radial360, 0.0f), v, i);
+  EXPECT_TRUE(i.empty());
+}
+
+TEST(FilledQuad, RadialFromBottomClockwiseSweepsThroughTheLeftFirst) {
+  // A quarter from the bottom, clockwise on screen, covers the bottom-left quadrant.
+  std::vector<OverlayVertex> v;
+  std::vector<uint32_t> i;
+  AppendFilledQuad(Quad(FillMethod::Radial360, 0.25f, 0, true), v, i);
+  for (const OverlayVertex& p : v) {
+    EXPECT_LE(p.x, 200.0f + 1e-3f);
+    EXPECT_GE(p.y, 100.0f - 1e-3f);
+  }
+  // Counter-clockwise goes right instead.
+  v.clear(), i.clear();
+  AppendFilledQuad(Quad(FillMethod::Radial360, 0.25f, 0, false), v, i);
+  for (const OverlayVertex& p : v) EXPECT_GE(p.x, 200.0f - 1e-3f);
+}
+
+TEST(OverlayList, BatchesFollowSubmissionOrderAndSplitOnTextureOrClip) {
+  OverlayList list;
+  QuadCommand solid;
+  solid.rect = {0, 0, 10, 10};
+  QuadCommand textured = solid;
+  textured.texture = TextureId{3, 1};
+  list.AddQuad(solid);
+  list.AddQuad(solid);
+  list.AddQuad(textured);
+  list.AddQuad(solid);
+  list.SetClip({0, 0, 5, 5});
+  list.AddQuad(solid);
+  list.ClearClip();
+  list.AddQuad(solid);
+  const auto& b = list.Batches();
+  ASSERT_EQ(b.size(), 5u);
+  EXPECT_EQ(b[0].indexCount, 12u);
+  EXPECT_EQ(b[1].texture, (TextureId{3, 1}));
+  EXPECT_TRUE(b[3].clipped);
+  EXPECT_FALSE(b[4].clipped);
+  uint32_t next = 0;
+  for (const OverlayBatch& x : b) {
+    EXPECT_EQ(x.firstIndex, next);
+    next += x.indexCount;
+  }
+  EXPECT_EQ(next, list.Indices().size());
+
+  list.Clear();
+  EXPECT_TRUE(list.Batches().empty() && list.Vertices().empty());
+}
+
+TEST(OverlayList, RotationTurnsCounterClockwiseOnScreen) {
+  Affine2 t = Affine2::Rotation(90, {0, 0});
+  Vec2 p = t.Apply({10, 0});  // a point to the right turns to point up (negative y)
+  EXPECT_NEAR(p.x, 0, 1e-4f);
+  EXPECT_NEAR(p.y, -10, 1e-4f);
+  Affine2 around = Affine2::Rotation(180, {5, 5});
+  Vec2 q = around.Apply({10, 5});
+  EXPECT_NEAR(q.x, 0, 1e-4f);
+  EXPECT_NEAR(q.y, 5, 1e-4f);
+}
+
+TEST(OverlayList, TextUsesTheAtlasOfItsLaidOutSize) {
+  std::string error;
+  auto font = Font::LoadFile(std::string(VH_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf", error);
+  ASSERT_TRUE(font) << error;
+  OverlayList list;
+  TextStyle s;
+  s.fontSize = 30;
+  s.color = Color(1, 0, 0, 1);
+  list.AddText({10, 10, 300, 50}, *font, nullptr, "Play <color=#0000FF>now</color>", s);
+  ASSERT_EQ(list.Batches().size(), 1u);
+  const OverlayBatch& b = list.Batches()[0];
+  ASSERT_TRUE(b.atlas);
+  EXPECT_EQ(b.atlas->pixelSize, 30);
+  EXPECT_EQ(b.indexCount, 7u * 6u);
+  // First glyph red, last blue, all inside the rectangle's band.
+  EXPECT_EQ(list.Vertices().front().r, 1.0f);
+  EXPECT_EQ(list.Vertices().back().b, 1.0f);
+  for (const OverlayVertex& v : list.Vertices()) {
+    EXPECT_GE(v.x, 10.0f);
+    EXPECT_GE(v.y, 10.0f);
+    EXPECT_LE(v.y, 60.0f);
+  }
+}
+
+}  // namespace
+}  // namespace engine::render
