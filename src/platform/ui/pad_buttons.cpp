@@ -7,9 +7,24 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<size_t>(PadButton::Count)> kNames = {
-    "None",          "A",           "B",          "X",          "Y",          "Back",
-    "Guide",         "Start",       "LeftStick",  "RightStick", "LeftShoulder", "RightShoulder",
-    "DPadUp",        "DPadDown",    "DPadLeft",   "DPadRight",  "LeftTrigger",  "RightTrigger"};
+    "None",
+    "A",
+    "B",
+    "X",
+    "Y",
+    "Back",
+    "Guide",
+    "Start",
+    "LeftStick",
+    "RightStick",
+    "LeftShoulder",
+    "RightShoulder",
+    "DPadUp",
+    "DPadDown",
+    "DPadLeft",
+    "DPadRight",
+    "LeftTrigger",
+    "RightTrigger"};
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -13,7 +13,9 @@ UiRect Sprite::uv() const {
 std::shared_ptr<Sprite> LoadSpriteFile(const std::string& file, std::string* error) {
   int w = 0, h = 0, channels = 0;
   if (!stbi_info(file.c_str(), &w, &h, &channels) || w <= 0 || h <= 0) {
-    if (error) *error = file + ": not a readable picture (" + std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
+    if (error)
+      *error = file + ": not a readable picture (" +
+               std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
     return nullptr;
   }
   auto tex = std::make_shared<Texture2D>();

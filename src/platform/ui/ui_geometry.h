@@ -18,7 +18,9 @@ struct UiRect {
   constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   constexpr Vec2 size() const { return {width, height}; }
   /// Half-open on the maximum edges so two touching rectangles never both contain a point.
-  constexpr bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < xMax() && p.y < yMax(); }
+  constexpr bool Contains(Vec2 p) const {
+    return p.x >= x && p.y >= y && p.x < xMax() && p.y < yMax();
+  }
 };
 
 /// p' = (a*x + c*y + tx, b*x + d*y + ty).
@@ -28,7 +30,7 @@ struct UiAffine {
   Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   /// this after `o`: (this * o)(p) == this(o(p)).
   UiAffine operator*(const UiAffine& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   float Determinant() const { return a * d - b * c; }
