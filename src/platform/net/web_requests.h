@@ -77,7 +77,8 @@ class WebRequests {
   WebRequestHandle GetText(std::string url);
   /// GET with the binary size limit (images).
   WebRequestHandle GetBytes(std::string url);
-  /// POST `body` with the given content type; the response has the text size limit.
+  /// POST `body` with the given content type; the response has the text size limit. Redirects
+  /// are not followed (a 3xx ends as an HTTP error).
   WebRequestHandle Post(std::string url, std::string body, std::string contentType);
 
   const WebRequestsConfig& Config() const { return config_; }

@@ -80,6 +80,16 @@ TEST(WebRequests, PostSendsBodyAndContentType) {
   EXPECT_EQ(r.body, R"(POST application/json {"a":1})");
 }
 
+// Followed, a redirected POST would turn into a GET whose 200 looks like an acknowledgement.
+TEST(WebRequests, PostDoesNotFollowRedirects) {
+  LocalHttpServer server(Route);
+  WebRequests web;
+  const WebResult r = Await(web.Post(server.Url("/to-text"), "{}", "application/json"));
+  EXPECT_EQ(r.outcome, WebOutcome::kHttpError);
+  EXPECT_EQ(r.status, 302);
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
 TEST(WebRequests, ConnectionRefusedIsANetworkError) {
   vhtest::RefusingPort port;
   WebRequests web;
