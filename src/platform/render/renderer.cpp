@@ -446,7 +446,10 @@ void Renderer::DrawSky(const SceneDrawList& scene, const CameraView& cam, float 
   SetColor3(su_.top, scene.sky.top);
   SetColor3(su_.horizon, scene.sky.horizon);
   SetColor3(su_.bottom, scene.sky.bottom);
-  gl::Disable(GL_DEPTH_TEST);
+  // Drawn after the opaque pass at the far plane: only pixels no geometry covered get shaded,
+  // which matters when the rasteriser is the CPU.
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
   gl::DepthMask(GL_FALSE);
   gl::Disable(GL_BLEND);
   gl::Disable(GL_CULL_FACE);
@@ -454,6 +457,7 @@ void Renderer::DrawSky(const SceneDrawList& scene, const CameraView& cam, float 
   gl::DrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.sceneDrawCalls;
   gl::DepthMask(GL_TRUE);
+  gl::Enable(GL_CULL_FACE);
 }
 
 void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, int width,
@@ -491,7 +495,6 @@ void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, i
   switch (cam.clearFlags) {
     case ClearFlags::Sky:
       gl::Clear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(scene, cam, aspect);
       break;
     case ClearFlags::SolidColor:
       gl::ClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
@@ -506,7 +509,9 @@ void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, i
 
   PlanCamera(scene.draws, *resources_, viewProj, cam.position, forward, cam.cullingMask, plan_);
   stats_.culled += plan_.culled;
+  const bool sky = cam.clearFlags == ClearFlags::Sky;
   if (plan_.order.empty()) {
+    if (sky) DrawSky(scene, cam, aspect);
     gl::Disable(GL_SCISSOR_TEST);
     return;
   }
@@ -544,6 +549,10 @@ void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, i
   gl::Disable(GL_BLEND);
   gl::DepthMask(GL_TRUE);
   DrawBatches(plan_.opaque);
+  if (sky) {
+    DrawSky(scene, cam, aspect);
+    gl::UseProgram(meshProgram_);
+  }
 
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
