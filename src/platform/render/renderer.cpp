@@ -63,8 +63,8 @@ bool Renderer::Init(std::string& error) {
   mu_ = {u(p, "uViewProj"),  u(p, "uLightViewProj"),  u(p, "uUvTransform"), u(p, "uNormalOffset"),
          u(p, "uBaseColor"), u(p, "uEmissive"),       u(p, "uUseTexture"),  u(p, "uTexture"),
          u(p, "uUnlit"),     u(p, "uToLight"),        u(p, "uLightColor"),  u(p, "uAmbient"),
-         u(p, "uShadows"),   u(p, "uShadowStrength"), u(p, "uShadowTexel"), u(p, "uShadowMap"),
-         u(p, "uCameraPos"), u(p, "uFogMode"),        u(p, "uFogColor"),    u(p, "uFogParams")};
+         u(p, "uShadows"),   u(p, "uShadowStrength"), u(p, "uShadowMap"),   u(p, "uCameraPos"),
+         u(p, "uFogMode"),   u(p, "uFogColor"),       u(p, "uFogParams")};
   shadowViewProj_ = u(shadowProgram_, "uLightViewProj");
   p = skyProgram_;
   su_ = {u(p, "uRight"), u(p, "uUp"),      u(p, "uForward"), u(p, "uGradient"),
@@ -528,7 +528,6 @@ void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, i
   SetColor3(mu_.ambient, scene.ambient);
   gl::Uniform1i(mu_.shadows, shadows ? 1 : 0);
   gl::Uniform1f(mu_.shadowStrength, Clamp01(light.shadowStrength));
-  gl::Uniform2f(mu_.shadowTexel, 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
   gl::Uniform3f(mu_.cameraPos, cam.position.x, cam.position.y, cam.position.z);
   const Fog& fog = scene.fog;
   gl::Uniform1i(mu_.fogMode, static_cast<int>(fog.mode));
