@@ -1,0 +1,40 @@
+#include "platform/audio/clip_loader.h"
+
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "platform/audio/ogg_decoder.h"
+#include "platform/audio/wav_decoder.h"
+
+namespace engine::audio {
+
+ClipLoadResult DecodeClip(std::span<const std::uint8_t> bytes, std::string name) {
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
+    return DecodeWav(bytes, std::move(name));
+  }
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+    return DecodeOgg(bytes, std::move(name));
+  }
+  return ClipLoadResult::Fail("clip '" + name + "': neither WAV nor Ogg Vorbis");
+}
+
+ClipLoadResult LoadClipFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return ClipLoadResult::Fail("cannot open sound file " + path.string());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  if (in.bad()) return ClipLoadResult::Fail("cannot read sound file " + path.string());
+  return DecodeClip(bytes, path.stem().string());
+}
+
+std::filesystem::path FindClipFile(const std::filesystem::path& root, const std::string& path) {
+  for (const char* ext : {".ogg", ".wav"}) {
+    std::filesystem::path candidate = root / (path + ext);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  }
+  return {};
+}
+
+}  // namespace engine::audio

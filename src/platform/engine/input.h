@@ -1,0 +1,120 @@
+#pragma once
+// Keys and named axes. Devices (SDL, scripts, tests) write the state; the game reads it.
+// Per-frame edges (down/up this frame) are cleared at the start of each frame.
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+enum class KeyCode {
+  None,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Escape,
+  Space,
+  Return,
+  Backspace,
+  Tab,
+  LeftShift,
+  RightShift,
+  LeftControl,
+  RightControl,
+  LeftAlt,
+  RightAlt,
+  UpArrow,
+  DownArrow,
+  LeftArrow,
+  RightArrow,
+  Delete,
+  Home,
+  End,
+  Count
+};
+
+/// "Escape", "F1", "W", "Space", "Up"/"UpArrow", "0".."9"; KeyCode::None if unknown.
+KeyCode KeyFromName(std::string_view name);
+std::string_view KeyName(KeyCode k);
+
+class Input {
+ public:
+  bool GetKey(KeyCode k) const { return held_[Index(k)]; }
+  bool GetKeyDown(KeyCode k) const { return down_[Index(k)]; }
+  bool GetKeyUp(KeyCode k) const { return up_[Index(k)]; }
+  bool anyKeyDown() const;
+
+  /// A device reports a key change (SDL event, script step, test); it takes effect at the start
+  /// of the next frame, so a key pressed between frames is "down" for exactly one frame.
+  void SetKey(KeyCode k, bool pressed);
+
+  /// A named axis: the value a widget or script holds, else the keyboard fallback
+  /// ("Horizontal": A/D and Left/Right; "Vertical": W/S and Up/Down), else 0.
+  float GetAxis(std::string_view name) const;
+  /// Holds an axis at `value` until ReleaseAxis (a steering wheel, a script's `axis` step).
+  void HoldAxis(const std::string& name, float value) { held_axes_[name] = value; }
+  void ReleaseAxis(const std::string& name) { held_axes_.erase(name); }
+  /// Extra axis source (a game controller's stick), consulted after held values.
+  void SetDeviceAxis(const std::string& name, float value) { device_axes_[name] = value; }
+
+  /// Called by the engine at the start of each frame.
+  void BeginFrame();
+
+ private:
+  static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
+  static constexpr size_t kCount = static_cast<size_t>(KeyCode::Count);
+  std::array<bool, kCount> held_{}, down_{}, up_{};
+  std::unordered_map<std::string, float> held_axes_;
+  std::unordered_map<std::string, float> device_axes_;
+  std::vector<std::pair<KeyCode, bool>> pending_;
+};
+
+}  // namespace engine

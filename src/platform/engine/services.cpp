@@ -1,0 +1,112 @@
+// The small static helpers over the current engine: Time, Debug, Random, PlayerPrefs.
+#include <iostream>
+
+#include "platform/engine/engine.h"
+
+namespace engine {
+
+float Time::deltaTime() {
+  return static_cast<float>(Engine::Current().time().deltaTime);
+}
+float Time::unscaledDeltaTime() {
+  return static_cast<float>(Engine::Current().time().unscaledDeltaTime);
+}
+float Time::time() {
+  return static_cast<float>(Engine::Current().time().time);
+}
+float Time::unscaledTime() {
+  return static_cast<float>(Engine::Current().time().unscaledTime);
+}
+float Time::fixedDeltaTime() {
+  return static_cast<float>(Engine::Current().time().fixedDeltaTime);
+}
+float Time::timeScale() {
+  return static_cast<float>(Engine::Current().time().timeScale);
+}
+void Time::SetTimeScale(float scale) {
+  Engine::Current().time().timeScale = scale < 0 ? 0 : scale;
+}
+long long Time::frameCount() {
+  return Engine::Current().time().frameCount;
+}
+
+int Log::AddSink(Sink sink) {
+  sinks_.emplace_back(nextId_, std::move(sink));
+  return nextId_++;
+}
+
+void Log::RemoveSink(int id) {
+  for (auto it = sinks_.begin(); it != sinks_.end(); ++it)
+    if (it->first == id) {
+      sinks_.erase(it);
+      return;
+    }
+}
+
+void Log::Write(LogLevel level, std::string text) {
+  LogLine line{level, std::move(text), frame_, time_};
+  // A sink may add or remove sinks; walk a copy.
+  auto sinks = sinks_;
+  for (auto& [id, sink] : sinks) sink(line);
+}
+
+namespace {
+void Emit(LogLevel level, std::string text) {
+  if (Engine* e = Engine::TryCurrent()) {
+    e->log().Write(level, std::move(text));
+    return;
+  }
+  std::cerr << text << "\n";
+}
+}  // namespace
+
+void Debug::Log(std::string text) {
+  Emit(LogLevel::Info, std::move(text));
+}
+void Debug::LogWarning(std::string text) {
+  Emit(LogLevel::Warning, std::move(text));
+}
+void Debug::LogError(std::string text) {
+  Emit(LogLevel::Error, std::move(text));
+}
+
+int Random::Range(int min, int max) {
+  if (max <= min) return min;
+  std::uniform_int_distribution<int> d(min, max - 1);
+  return d(gen_);
+}
+
+float Random::Range(float min, float max) {
+  if (max <= min) return min;
+  // Inclusive of both ends: draw on a grid that reaches max.
+  std::uniform_int_distribution<uint32_t> d(0, 1u << 24);
+  float t = static_cast<float>(d(gen_)) / static_cast<float>(1u << 24);
+  return min + (max - min) * t;
+}
+
+Vec3 Random::insideUnitSphere() {
+  for (;;) {
+    Vec3 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+    if (p.SqrLength() <= 1.0f) return p;
+  }
+}
+
+Random& Random::Current() {
+  return Engine::Current().random();
+}
+
+int PlayerPrefs::GetInt(const std::string& key, int fallback) {
+  return Engine::Current().settings().GetInt(key, fallback);
+}
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+  Engine::Current().settings().SetInt(key, value);
+}
+bool PlayerPrefs::HasKey(const std::string& key) {
+  return Engine::Current().settings().HasKey(key);
+}
+
+Application& Application::Current() {
+  return Engine::Current().app();
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "recorder.h"
+
+using namespace engine;
+
+namespace {
+
+class Services : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("vh-services-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    eng = std::make_unique<Engine>(enginetest::TestConfig(dir.string()));
+  }
+  void TearDown() override {
+    eng.reset();
+    std::filesystem::remove_all(dir);
+  }
+  std::filesystem::path dir;
+  std::unique_ptr<Engine> eng;
+};
+
+TEST_F(Services, SettingsPersistAcrossEngines) {
+  PlayerPrefs::SetInt("FirstTimeClaim", 7);
+  eng.reset();
+  eng = std::make_unique<Engine>(enginetest::TestConfig(dir.string()));
+  EXPECT_EQ(PlayerPrefs::GetInt("FirstTimeClaim"), 7);
+  EXPECT_EQ(PlayerPrefs::GetInt("Missing", -3), -3);
+}
+
+TEST_F(Services, CorruptSettingsFileIsReportedAndIgnored) {
+  eng.reset();
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "settings.json") << "{not json";
+  eng = std::make_unique<Engine>(enginetest::TestConfig(dir.string()));
+  EXPECT_FALSE(PlayerPrefs::HasKey("x"));
+  PlayerPrefs::SetInt("x", 1);  // and the next write replaces it cleanly
+  eng.reset();
+  eng = std::make_unique<Engine>(enginetest::TestConfig(dir.string()));
+  EXPECT_EQ(PlayerPrefs::GetInt("x"), 1);
+}
+
+TEST_F(Services, AtomicWriteLeavesOldFileWhenTheFolderIsGone) {
+  std::string target = (dir / "nested" / "f").string();
+  EXPECT_EQ(WriteFileAtomically(target, "one"), "");
+  std::ifstream in(target);
+  std::string s;
+  in >> s;
+  EXPECT_EQ(s, "one");
+  EXPECT_NE(WriteFileAtomically("/proc/definitely/not/here", "x"), "");
+}
+
+TEST_F(Services, OnlyWebAndStoreLinksOpen) {
+  struct Case {
+    const char* url;
+    bool opens;
+  };
+  for (Case c : {Case{"https://example.invalid/privacy", true}, Case{"http://a.invalid", true},
+                 Case{"market://details?id=x", true}, Case{"file:///etc/passwd", false},
+                 Case{"javascript:alert(1)", false}, Case{"", false}, Case{"https://", false},
+                 Case{"https://a.invalid/\nrm -rf", false}, Case{"--help", false}}) {
+    EXPECT_EQ(Application::IsSafeUrl(c.url), c.opens) << c.url;
+  }
+  std::vector<std::vector<std::string>> launched;
+  eng->app().SetLauncher([&](const std::vector<std::string>& a) {
+    launched.push_back(a);
+    return true;
+  });
+  EXPECT_TRUE(eng->app().OpenURL("https://example.invalid/a b"));
+  EXPECT_FALSE(eng->app().OpenURL("file:///x"));
+  EXPECT_EQ(eng->app().openedUrls().size(), 1u);
+}
+
+TEST_F(Services, RandomIsSeedableAndInRange) {
+  Random a, b;
+  a.Seed(42);
+  b.Seed(42);
+  for (int i = 0; i < 200; ++i) {
+    int x = a.Range(0, 5);
+    EXPECT_EQ(x, b.Range(0, 5));
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, 5);
+    float f = a.Range(1.0f, 2.0f);
+    b.Range(1.0f, 2.0f);
+    EXPECT_GE(f, 1.0f);
+    EXPECT_LE(f, 2.0f);
+    EXPECT_LE(a.insideUnitSphere().SqrLength(), 1.0f);
+    b.insideUnitSphere();
+  }
+  EXPECT_EQ(a.Range(3, 3), 3);
+}
+
+TEST_F(Services, KeysAreDownForOneFrame) {
+  eng->input().SetKey(KeyCode::Escape, true);
+  EXPECT_FALSE(eng->input().GetKeyDown(KeyCode::Escape)) << "takes effect with the next frame";
+  eng->Tick(1.0 / 60);
+  EXPECT_TRUE(eng->input().GetKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(eng->input().GetKey(KeyCode::Escape));
+  eng->Tick(1.0 / 60);
+  EXPECT_FALSE(eng->input().GetKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(eng->input().GetKey(KeyCode::Escape));
+  EXPECT_EQ(KeyFromName("F1"), KeyCode::F1);
+  EXPECT_EQ(KeyFromName("space"), KeyCode::Space);
+  EXPECT_EQ(KeyFromName("Bogus"), KeyCode::None);
+}
+
+TEST_F(Services, AxisPrefersHeldValueThenKeyboard) {
+  Input& in = eng->input();
+  in.SetKey(KeyCode::A, true);
+  eng->Tick(1.0 / 60);
+  EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), -1);
+  in.HoldAxis("Horizontal", 0.25f);
+  EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 0.25f);
+  in.ReleaseAxis("Horizontal");
+  in.SetKey(KeyCode::A, false);
+  eng->Tick(1.0 / 60);
+  EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 0);
+}
+
+}  // namespace

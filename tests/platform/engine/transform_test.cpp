@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "recorder.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Math, EulerRoundTripsThroughQuaternions) {
+  struct Case {
+    Vec3 e;
+  };
+  for (Case c : {Case{{0, 0, 0}}, Case{{30, 0, 0}}, Case{{0, 90, 0}}, Case{{0, 0, 45}},
+                 Case{{10, 200, 30}}, Case{{350, 10, 5}}}) {
+    Vec3 back = Quat::Euler(c.e).EulerAngles();
+    Quat q1 = Quat::Euler(c.e), q2 = Quat::Euler(back);
+    EXPECT_LT(Quat::Angle(q1, q2), 0.1f) << c.e.x << "," << c.e.y << "," << c.e.z;
+  }
+}
+
+TEST(Math, YawTurnsForwardTowardsRight) {
+  ExpectNear(Quat::Euler(0, 90, 0) * Vec3::Forward(), Vec3::Right());
+  ExpectNear(Quat::Euler(90, 0, 0) * Vec3::Forward(), {0, -1, 0});  // pitch down
+}
+
+TEST(Math, LookRotationPointsForwardAlongDirection) {
+  for (Vec3 d : {Vec3{1, 0, 0}, Vec3{0, 0, -1}, Vec3{1, 2, 3}, Vec3{0, 1, 0}, Vec3{0, -1, 0}}) {
+    ExpectNear(Quat::LookRotation(d) * Vec3::Forward(), d.Normalized());
+  }
+}
+
+TEST(Math, PingPongAndDeltaAngle) {
+  EXPECT_FLOAT_EQ(PingPong(0.5f, 1), 0.5f);
+  EXPECT_FLOAT_EQ(PingPong(1.5f, 1), 0.5f);
+  EXPECT_FLOAT_EQ(PingPong(2.25f, 1), 0.25f);
+  EXPECT_FLOAT_EQ(DeltaAngle(350, 10), 20);
+  EXPECT_FLOAT_EQ(DeltaAngle(10, 350), -20);
+}
+
+TEST(Math, SmoothDampConvergesWithoutOvershoot) {
+  float v = 0, x = 0;
+  for (int i = 0; i < 600; ++i) {
+    x = SmoothDamp(x, 10, v, 0.3f, 1.0f / 60);
+    ASSERT_LE(x, 10.0f);
+  }
+  EXPECT_NEAR(x, 10, 1e-3);
+}
+
+TEST(Math, VectorSlerpTurnsDirectionAndBlendsLength) {
+  Vec3 mid = Slerp(Vec3{10, 0, 0}, Vec3{0, 0, 20}, 0.5f);
+  EXPECT_NEAR(mid.Length(), 15, 1e-3);
+  EXPECT_NEAR(mid.x, mid.z, 1e-3);
+}
+
+class Transforms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / "vh-transform-test";
+    eng = std::make_unique<Engine>(enginetest::TestConfig(dir.string()));
+  }
+  void TearDown() override {
+    eng.reset();
+    std::filesystem::remove_all(dir);
+  }
+  std::filesystem::path dir;
+  std::unique_ptr<Engine> eng;
+};
+
+TEST_F(Transforms, WorldPoseComposesParentChain) {
+  GameObject* p = eng->CreateGameObject("p");
+  GameObject* c = eng->CreateGameObject("c");
+  p->transform()->localPosition = {10, 0, 0};
+  p->transform()->localRotation = Quat::Euler(0, 90, 0);
+  p->transform()->localScale = {2, 2, 2};
+  c->transform()->SetParent(p->transform(), false);
+  c->transform()->localPosition = {0, 0, 1};
+  ExpectNear(c->transform()->position(), {12, 0, 0});
+  ExpectNear(c->transform()->forward(), Vec3::Right());
+  ExpectNear(p->transform()->InverseTransformPoint({12, 0, 0}), {0, 0, 1});
+}
+
+TEST_F(Transforms, SetParentKeepsWorldPoseWhenAsked) {
+  GameObject* p = eng->CreateGameObject("p");
+  GameObject* c = eng->CreateGameObject("c");
+  p->transform()->localPosition = {5, 1, 0};
+  p->transform()->localRotation = Quat::Euler(0, 45, 0);
+  c->transform()->localPosition = {1, 2, 3};
+  c->transform()->SetParent(p->transform(), true);
+  ExpectNear(c->transform()->position(), {1, 2, 3});
+  c->transform()->SetParent(nullptr, false);
+  EXPECT_EQ(p->transform()->childCount(), 0);
+}
+
+TEST_F(Transforms, FindByPathAndNoCycles) {
+  GameObject* a = eng->CreateGameObject("a");
+  GameObject* b = eng->CreateGameObject("b");
+  GameObject* c = eng->CreateGameObject("c");
+  b->transform()->SetParent(a->transform());
+  c->transform()->SetParent(b->transform());
+  EXPECT_EQ(a->transform()->Find("b/c"), c->transform());
+  EXPECT_EQ(a->transform()->Find("c"), nullptr);
+  a->transform()->SetParent(c->transform());  // refused: would loop
+  EXPECT_EQ(a->transform()->parent(), nullptr);
+}
+
+TEST_F(Transforms, RotateAndLookAt) {
+  GameObject* a = eng->CreateGameObject("a");
+  a->transform()->Rotate({0, 90, 0});
+  ExpectNear(a->transform()->forward(), Vec3::Right());
+  a->transform()->LookAt(Vec3{0, 0, -5});
+  ExpectNear(a->transform()->forward(), {0, 0, -1});
+  a->transform()->localRotation = Quat::Identity();
+  a->transform()->Translate({0, 0, 2});
+  ExpectNear(a->transform()->position(), {0, 0, 2});
+}
+
+}  // namespace
