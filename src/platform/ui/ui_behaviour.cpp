@@ -1,0 +1,39 @@
+#include "platform/ui/ui_behaviour.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+namespace engine {
+
+RectTransform* UIBehaviour::rectTransform() const {
+  return dynamic_cast<RectTransform*>(transform());
+}
+
+void UIBehaviour::OnEnable() {
+  hotkeyCodes_.clear();
+  padCodes_.clear();
+  for (const std::string& name : hotkeys) {
+    KeyCode k = KeyFromName(name);
+    if (k == KeyCode::None)
+      Debug::LogError("unknown hotkey \"" + name + "\" on " + gameObject()->name);
+    else
+      hotkeyCodes_.push_back(k);
+  }
+  for (const std::string& name : padButtons) {
+    PadButton b = PadButtonFromName(name);
+    if (b == PadButton::None)
+      Debug::LogError("unknown controller button \"" + name + "\" on " + gameObject()->name);
+    else
+      padCodes_.push_back(b);
+  }
+  if (hotkeyCodes_.empty() && padCodes_.empty()) return;
+  if (UiSystem* ui = UiSystem::Find()) ui->AddHotkeyOwner(this);
+}
+
+void UIBehaviour::OnDisable() {
+  if (UiSystem* ui = UiSystem::Find()) ui->RemoveHotkeyOwner(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Plain 2D values of the UI: rectangles and affine maps. Canvas space has its origin at the
+// bottom-left of the screen, x right and y up, in canvas units (pixels divided by the canvas
+// scale factor). Screen space is pixels with the origin at the top-left and y down, as the
+// window and the overlay renderer use it.
+#include <cmath>
+
+#include "platform/engine/math.h"
+
+namespace engine {
+
+/// Axis-aligned rectangle: `x`, `y` is the minimum corner.
+struct UiRect {
+  float x = 0, y = 0, width = 0, height = 0;
+  constexpr bool operator==(const UiRect&) const = default;
+  constexpr float xMax() const { return x + width; }
+  constexpr float yMax() const { return y + height; }
+  constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  constexpr Vec2 size() const { return {width, height}; }
+  /// Half-open on the maximum edges so two touching rectangles never both contain a point.
+  constexpr bool Contains(Vec2 p) const {
+    return p.x >= x && p.y >= y && p.x < xMax() && p.y < yMax();
+  }
+};
+
+/// p' = (a*x + c*y + tx, b*x + d*y + ty).
+struct UiAffine {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+  Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  /// this after `o`: (this * o)(p) == this(o(p)).
+  UiAffine operator*(const UiAffine& o) const {
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+  }
+  float Determinant() const { return a * d - b * c; }
+  /// The inverse map; identity when this one collapses the plane (a zero scale).
+  UiAffine Inverse() const {
+    float det = Determinant();
+    if (std::fabs(det) < 1e-12f) return {};
+    float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+  }
+  /// Counter-clockwise rotation of the x axis, degrees.
+  float RotationDegrees() const { return std::atan2(b, a) * kRad2Deg; }
+  Vec2 Scale() const {
+    float sx = std::sqrt(a * a + b * b);
+    return {sx, sx > 0 ? Determinant() / sx : 0};
+  }
+
+  static UiAffine Translation(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+  static UiAffine Scaling(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
+  /// Counter-clockwise by `degrees` about the origin.
+  static UiAffine Rotation(float degrees) {
+    float r = degrees * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
+    return {cs, sn, -sn, cs, 0, 0};
+  }
+};
+
+}  // namespace engine
