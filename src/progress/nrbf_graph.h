@@ -26,10 +26,10 @@ struct MemberType {
 struct ClassInfo {
   int32_t objectId = 0;
   std::string_view name;
-  int32_t libraryId = 0;  // 0 for system classes, which name no library
-  bool hasTypes = false;  // false: the record gave no types and every member reads as Object
-  std::vector<std::string_view> memberNames;
-  std::vector<MemberType> memberTypes;
+  int32_t libraryId = 0;     // 0 for system classes, which name no library
+  bool hasTypes = false;     // false: the record gave no types and every member reads as Object
+  uint32_t firstMember = 0;  // into Graph::memberNames and Graph::memberTypes
+  uint32_t memberCount = 0;
 };
 
 struct Value {
@@ -54,21 +54,56 @@ struct Object {
   int32_t id = 0;
   size_t offset = 0;
   uint32_t classIndex = 0;  // Class: into Graph::classes
-  std::vector<Value>
-      values;             // Class: one per member; Array: the elements, runs of nulls kept whole
+  // Into Graph::values. Class: one per member; Array: the elements, runs of nulls kept whole.
+  uint32_t firstValue = 0;
+  uint32_t valueCount = 0;
   std::string_view text;  // String
 
   // Arrays (PrimitiveArray and Array).
   BinaryArrayType arrayType = BinaryArrayType::Single;
-  std::vector<int32_t> lengths;  // one per dimension
+  uint8_t rank = 1;
   uint64_t length = 0;           // number of elements, all dimensions together
   MemberType element;            // element type
   std::span<const uint8_t> raw;  // PrimitiveArray: the elements as stored
 
   bool IsSingleDimension() const {
-    return lengths.size() == 1 &&
+    return rank == 1 &&
            (arrayType == BinaryArrayType::Single || arrayType == BinaryArrayType::SingleOffset);
   }
+};
+
+/// Object id -> position. A progress file holds a dozen objects, so a few are kept in a plain
+/// list (no allocation per entry); past that a hash map keeps hostile streams linear.
+class IdMap {
+ public:
+  void Clear() {
+    small_.clear();
+    large_.clear();
+  }
+  /// False when `id` is already there.
+  bool Insert(int32_t id, uint32_t slot) {
+    if (Find(id) != kNone) return false;
+    if (small_.empty()) small_.reserve(kSmall);
+    if (small_.size() < kSmall) {
+      small_.emplace_back(id, slot);
+    } else {
+      large_.emplace(id, slot);
+    }
+    return true;
+  }
+  static constexpr uint32_t kNone = UINT32_MAX;
+  uint32_t Find(int32_t id) const {
+    for (const auto& [k, v] : small_)
+      if (k == id) return v;
+    if (large_.empty()) return kNone;
+    auto it = large_.find(id);
+    return it == large_.end() ? kNone : it->second;
+  }
+
+ private:
+  static constexpr size_t kSmall = 16;
+  std::vector<std::pair<int32_t, uint32_t>> small_;
+  std::unordered_map<int32_t, uint32_t> large_;
 };
 
 struct Graph {
@@ -76,11 +111,29 @@ struct Graph {
   std::vector<Library> libraries;
   std::vector<ClassInfo> classes;
   std::vector<Object> objects;
-  std::unordered_map<int32_t, uint32_t> index;  // object id -> position in objects
+  IdMap index;  // object id -> position in objects
+  // Flat storage behind the ranges of ClassInfo and Object: one allocation each, not one per
+  // object, and reusable from one decode to the next.
+  std::vector<std::string_view> memberNames;
+  std::vector<MemberType> memberTypes;
+  std::vector<Value> values;
+  std::vector<Value> scratch;  // the reader's working stack for array elements
+
+  std::span<const std::string_view> MemberNames(const ClassInfo& c) const {
+    return {memberNames.data() + c.firstMember, c.memberCount};
+  }
+  std::span<const MemberType> MemberTypes(const ClassInfo& c) const {
+    return {memberTypes.data() + c.firstMember, c.memberCount};
+  }
+  std::span<const Value> ValuesOf(const Object& o) const {
+    return {values.data() + o.firstValue, o.valueCount};
+  }
+  /// Empties the graph, keeping its storage unless a large stream left it big.
+  void Clear();
 
   const Object* Find(int32_t id) const {
-    auto it = index.find(id);
-    return it == index.end() ? nullptr : &objects[it->second];
+    const uint32_t slot = index.Find(id);
+    return slot == IdMap::kNone ? nullptr : &objects[slot];
   }
   const Object* Root() const { return Find(rootId); }
   const ClassInfo& ClassOf(const Object& o) const { return classes[o.classIndex]; }
@@ -98,5 +151,7 @@ bool Parse(std::span<const uint8_t> bytes, Graph& out, DecodeError& error);
 /// The runtime's type name of an object: the class name, "System.String", "System.Int32[]",
 /// "GameMode[]", "System.Object[,]".
 std::string TypeName(const Graph& graph, const Object& object);
+/// TypeName(graph, object) == name, without building the name.
+bool HasTypeName(const Graph& graph, const Object& object, std::string_view name);
 
 }  // namespace game::nrbf

@@ -37,13 +37,16 @@ class Reader {
   Reader(std::span<const uint8_t> bytes, Graph& graph, DecodeError& error)
       : bytes_(bytes), g_(graph), error_(error) {
     valueBudget_ = bytes.size() * kValuesPerInputByte + 64;
+    // Enough for a progress file without growing.
+    g_.objects.reserve(16);
+    g_.classes.reserve(4);
   }
 
   bool Run() {
     if (!ReadHeader()) return false;
     for (;;) {
       const size_t start = pos_;
-      uint8_t kind;
+      uint8_t kind = 0;
       if (!ReadU8(kind, "the stream ends before the message end")) return false;
       switch (static_cast<RecordType>(kind)) {
         case RecordType::MessageEnd:
@@ -55,7 +58,7 @@ class Reader {
           if (!ReadLibrary(start)) return false;
           break;
         default: {
-          int32_t id;
+          int32_t id = 0;
           if (!ReadObjectRecord(kind, start, 0, id)) return false;
         }
       }
@@ -71,21 +74,33 @@ class Reader {
 
   size_t Remaining() const { return bytes_.size() - pos_; }
 
+  // The failure texts are built out of line so that the reading paths stay small and inlined.
+  [[gnu::noinline, gnu::cold]] bool FailNeed(size_t n, const char* what) {
+    return Fail(pos_, std::string(what) + ": needs " + std::to_string(n) + " bytes, " +
+                          std::to_string(Remaining()) + " remain");
+  }
+  [[gnu::noinline, gnu::cold]] bool FailNumber(size_t at, const char* what, int32_t v,
+                                               const char* problem) {
+    return Fail(at, std::string(what) + " " + std::to_string(v) + problem);
+  }
+  [[gnu::noinline, gnu::cold]] bool FailText(size_t at, const char* what) { return Fail(at, what); }
+
   bool Need(size_t n, const char* what) {
-    if (Remaining() < n)
-      return Fail(pos_, std::string(what) + ": needs " + std::to_string(n) + " bytes, " +
-                            std::to_string(Remaining()) + " remain");
+    if (Remaining() < n) [[unlikely]]
+      return FailNeed(n, what);
     return true;
   }
 
   bool ReadU8(uint8_t& v, const char* what) {
-    if (Remaining() < 1) return Fail(pos_, what);
+    if (Remaining() < 1) [[unlikely]]
+      return FailText(pos_, what);
     v = bytes_[pos_++];
     return true;
   }
 
   bool ReadI32(int32_t& v, const char* what) {
-    if (!Need(4, what)) return false;
+    if (!Need(4, what)) [[unlikely]]
+      return false;
     uint32_t u = uint32_t{bytes_[pos_]} | uint32_t{bytes_[pos_ + 1]} << 8 |
                  uint32_t{bytes_[pos_ + 2]} << 16 | uint32_t{bytes_[pos_ + 3]} << 24;
     std::memcpy(&v, &u, 4);
@@ -94,17 +109,24 @@ class Reader {
   }
 
   bool ReadCount(int32_t& v, const char* what) {
-    const size_t at = pos_;
-    if (!ReadI32(v, what)) return false;
-    if (v < 0) return Fail(at, std::string(what) + " is negative (" + std::to_string(v) + ")");
+    if (!ReadI32(v, what)) [[unlikely]]
+      return false;
+    if (v < 0) [[unlikely]]
+      return FailNumber(pos_ - 4, what, v, " is negative");
     return true;
   }
 
   bool ReadId(int32_t& v, const char* what) {
-    const size_t at = pos_;
-    if (!ReadI32(v, what)) return false;
-    if (v <= 0) return Fail(at, std::string(what) + " " + std::to_string(v) + " is not positive");
+    if (!ReadI32(v, what)) [[unlikely]]
+      return false;
+    if (v <= 0) [[unlikely]]
+      return FailNumber(pos_ - 4, what, v, " is not positive");
     return true;
+  }
+
+  [[gnu::noinline, gnu::cold]] bool FailStringLength(size_t at, const char* what, uint32_t length) {
+    return Fail(at, std::string(what) + " claims " + std::to_string(length) + " bytes, " +
+                        std::to_string(Remaining()) + " remain");
   }
 
   // A length-prefixed UTF-8 string with the 7-bit variable-length prefix.
@@ -112,28 +134,28 @@ class Reader {
     const size_t at = pos_;
     uint32_t length = 0;
     for (int i = 0;; ++i) {
-      uint8_t b;
-      if (!ReadU8(b, "the stream ends inside a string length")) return false;
-      if (i == 4 && b > 0x07)
+      uint8_t b = 0;
+      if (!ReadU8(b, "the stream ends inside a string length")) [[unlikely]]
+        return false;
+      if (i == 4 && b > 0x07) [[unlikely]]
         return Fail(at, std::string("the length of ") + what + " is too large");
       length |= uint32_t{b & 0x7Fu} << (7 * i);
       if ((b & 0x80) == 0) break;
     }
-    if (length > Remaining())
-      return Fail(at, std::string(what) + " claims " + std::to_string(length) + " bytes, " +
-                          std::to_string(Remaining()) + " remain");
+    if (length > Remaining()) [[unlikely]]
+      return FailStringLength(at, what, length);
     s = std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
     pos_ += length;
     return true;
   }
 
   bool ReadHeader() {
-    uint8_t kind;
+    uint8_t kind = 0;
     if (!ReadU8(kind, "the stream is empty")) return false;
     if (kind != static_cast<uint8_t>(RecordType::SerializedStreamHeader))
       return Fail(0, "the stream does not start with a serialization header (record kind " +
                          std::to_string(kind) + ")");
-    int32_t headerId, major, minor;
+    int32_t headerId = 0, major = 0, minor = 0;
     if (!ReadI32(g_.rootId, "header root id") || !ReadI32(headerId, "header id")) return false;
     const size_t versionAt = pos_;
     if (!ReadI32(major, "header major version") || !ReadI32(minor, "header minor version"))
@@ -162,7 +184,7 @@ class Reader {
 
   bool ReadPrimitiveType(PrimitiveType& t, bool allowStringAndNull) {
     const size_t at = pos_;
-    uint8_t code;
+    uint8_t code = 0;
     if (!ReadU8(code, "the stream ends inside a type code")) return false;
     if (!IsPrimitiveType(code) ||
         (!allowStringAndNull && (code == static_cast<uint8_t>(PrimitiveType::Null) ||
@@ -175,7 +197,7 @@ class Reader {
   // The type code of a member or element and its additional information.
   bool ReadBinaryType(MemberType& t) {
     const size_t at = pos_;
-    uint8_t code;
+    uint8_t code = 0;
     if (!ReadU8(code, "the stream ends inside a type code")) return false;
     if (code > 7) return Fail(at, "invalid member type code " + std::to_string(code));
     t.binary = static_cast<BinaryType>(code);
@@ -209,7 +231,7 @@ class Reader {
       case PrimitiveType::Decimal:
         return ReadString(v.text, "primitive text");
       case PrimitiveType::Char: {
-        uint8_t lead;
+        uint8_t lead = 0;
         if (!ReadU8(lead, "the stream ends inside a char")) return false;
         const size_t n = lead < 0x80           ? 1
                          : (lead >> 5) == 0x6  ? 2
@@ -248,7 +270,7 @@ class Reader {
   bool ReadValueRecord(const MemberType& declared, int depth, Value& v) {
     for (;;) {
       const size_t start = pos_;
-      uint8_t kind;
+      uint8_t kind = 0;
       if (!ReadU8(kind, "the stream ends where a value should stand")) return false;
       v = Value{};
       v.offset = start;
@@ -273,14 +295,14 @@ class Reader {
           v.kind = Value::Kind::Null;
           return true;
         case RecordType::ObjectNullMultiple256: {
-          uint8_t n;
+          uint8_t n = 0;
           if (!ReadU8(n, "the stream ends inside a run of nulls")) return false;
           v.kind = Value::Kind::Null;
           v.count = n;
           return NonEmptyRun(v, start);
         }
         case RecordType::ObjectNullMultiple: {
-          int32_t n;
+          int32_t n = 0;
           if (!ReadCount(n, "null run length")) return false;
           v.kind = Value::Kind::Null;
           v.count = static_cast<uint32_t>(n);
@@ -305,7 +327,7 @@ class Reader {
   // Reserves the object's slot under its id so that nested records cannot take the same id.
   bool Register(int32_t id, size_t start, uint32_t& slot) {
     slot = static_cast<uint32_t>(g_.objects.size());
-    if (!g_.index.emplace(id, slot).second)
+    if (!g_.index.Insert(id, slot))
       return Fail(start, "object id " + std::to_string(id) + " repeats");
     g_.objects.emplace_back();
     return true;
@@ -353,32 +375,36 @@ class Reader {
 
     if (kind == RecordType::ClassWithId) {
       const size_t at = pos_;
-      int32_t metadataId;
+      int32_t metadataId = 0;
       if (!ReadId(metadataId, "metadata id")) return false;
-      auto it = classById_.find(metadataId);
-      if (it == classById_.end())
+      const uint32_t cls = classById_.Find(metadataId);
+      if (cls == IdMap::kNone)
         return Fail(
             at, "metadata id " + std::to_string(metadataId) + " names no class record before it");
-      o.classIndex = it->second;
+      o.classIndex = cls;
     } else {
       ClassInfo info;
       info.objectId = o.id;
-      int32_t count;
+      int32_t count = 0;
       if (!ReadString(info.name, "class name") || !ReadCount(count, "member count")) return false;
       if (static_cast<size_t>(count) > Remaining())
         return Fail(pos_ - 4, "member count " + std::to_string(count) + " exceeds the " +
                                   std::to_string(Remaining()) + " bytes that remain");
-      info.memberNames.resize(static_cast<size_t>(count));
-      info.memberTypes.resize(static_cast<size_t>(count));
-      for (auto& name : info.memberNames)
-        if (!ReadString(name, "member name")) return false;
+      info.firstMember = static_cast<uint32_t>(g_.memberNames.size());
+      info.memberCount = static_cast<uint32_t>(count);
+      g_.memberNames.resize(info.firstMember + info.memberCount);
+      g_.memberTypes.resize(info.firstMember + info.memberCount);
+      std::string_view* names = g_.memberNames.data() + info.firstMember;
+      MemberType* types = g_.memberTypes.data() + info.firstMember;
+      for (uint32_t i = 0; i < info.memberCount; ++i)
+        if (!ReadString(names[i], "member name")) return false;
       info.hasTypes = kind == RecordType::SystemClassWithMembersAndTypes ||
                       kind == RecordType::ClassWithMembersAndTypes;
       if (info.hasTypes) {
-        for (auto& t : info.memberTypes)
-          if (!ReadBinaryType(t)) return false;
-        for (auto& t : info.memberTypes)
-          if (!ReadAdditionalInfo(t)) return false;
+        for (uint32_t i = 0; i < info.memberCount; ++i)
+          if (!ReadBinaryType(types[i])) return false;
+        for (uint32_t i = 0; i < info.memberCount; ++i)
+          if (!ReadAdditionalInfo(types[i])) return false;
       }
       if (kind == RecordType::ClassWithMembers || kind == RecordType::ClassWithMembersAndTypes) {
         const size_t at = pos_;
@@ -386,19 +412,23 @@ class Reader {
           return false;
       }
       o.classIndex = static_cast<uint32_t>(g_.classes.size());
-      g_.classes.push_back(std::move(info));
-      classById_.emplace(o.id, o.classIndex);
+      g_.classes.push_back(info);
+      classById_.Insert(o.id, o.classIndex);
     }
 
-    const size_t members = g_.classes[o.classIndex].memberTypes.size();
+    const ClassInfo info = g_.classes[o.classIndex];  // a copy: nested records grow g_.classes
+    const size_t members = info.memberCount;
     if (!TakeValues(members, start)) return false;
-    o.values.resize(members);
+    o.firstValue = static_cast<uint32_t>(g_.values.size());
+    o.valueCount = info.memberCount;
+    g_.values.resize(o.firstValue + members);
+    // Indices, not references, into the flat vectors: nested records may grow them.
     for (size_t i = 0; i < members; ++i) {
-      // Copy: reading nested records may grow g_.classes.
-      const MemberType type = g_.classes[o.classIndex].memberTypes[i];
-      Value& v = o.values[i];
+      const MemberType type = g_.memberTypes[info.firstMember + i];
+      Value v;
       if (type.binary == BinaryType::Primitive) {
         if (!ReadPrimitive(type.primitive, v)) return false;
+        g_.values[o.firstValue + i] = v;
         continue;
       }
       if (!ReadValueRecord(type, depth + 1, v)) return false;
@@ -407,16 +437,17 @@ class Reader {
           return Fail(v.offset, "a run of " + std::to_string(v.count) +
                                     " nulls covers more than the " + std::to_string(members - i) +
                                     " members left");
-        const uint32_t run = v.count;
-        const size_t at = v.offset;  // v is the first slot of the run, about to be rewritten
-        for (size_t k = i; k < i + run; ++k) {
-          if (g_.classes[o.classIndex].memberTypes[k].binary == BinaryType::Primitive)
-            return Fail(at, "a run of nulls covers a primitive member");
-          o.values[k] = Value{};
-          o.values[k].offset = at;
+        for (size_t k = i; k < i + v.count; ++k) {
+          if (g_.memberTypes[info.firstMember + k].binary == BinaryType::Primitive)
+            return Fail(v.offset, "a run of nulls covers a primitive member");
+          Value& slotValue = g_.values[o.firstValue + k];
+          slotValue = Value{};
+          slotValue.offset = v.offset;
         }
-        i += run - 1;
+        i += v.count - 1;
+        continue;
       }
+      g_.values[o.firstValue + i] = v;
     }
     g_.objects[slot] = std::move(o);
     return true;
@@ -431,8 +462,8 @@ class Reader {
 
     if (kind == RecordType::BinaryArray) {
       const size_t typeAt = pos_;
-      uint8_t arrayType;
-      int32_t rank;
+      uint8_t arrayType = 0;
+      int32_t rank = 0;
       if (!ReadU8(arrayType, "the stream ends inside an array record")) return false;
       if (arrayType > 5) return Fail(typeAt, "invalid array kind " + std::to_string(arrayType));
       o.arrayType = static_cast<BinaryArrayType>(arrayType);
@@ -447,9 +478,10 @@ class Reader {
         return Fail(rankAt, "a single-dimension array of rank " + std::to_string(rank));
       const bool offsets = arrayType >= 3;
       if (!Need(static_cast<size_t>(rank) * (offsets ? 8 : 4), "array dimensions")) return false;
-      o.lengths.resize(static_cast<size_t>(rank));
+      o.rank = static_cast<uint8_t>(rank);
       uint64_t total = 1;
-      for (int32_t& length : o.lengths) {
+      for (int32_t i = 0; i < rank; ++i) {
+        int32_t length = 0;
         if (!ReadCount(length, "array length")) return false;
         total *= static_cast<uint64_t>(length);
         if (total > std::numeric_limits<int32_t>::max())
@@ -457,16 +489,16 @@ class Reader {
       }
       if (offsets)
         for (int32_t i = 0; i < rank; ++i) {
-          int32_t lowerBound;
+          int32_t lowerBound = 0;
           if (!ReadI32(lowerBound, "array lower bound")) return false;
         }
       o.length = total;
       if (!ReadBinaryType(o.element) || !ReadAdditionalInfo(o.element)) return false;
     } else {
-      int32_t length;
+      int32_t length = 0;
       if (!ReadCount(length, "array length")) return false;
       o.arrayType = BinaryArrayType::Single;
-      o.lengths.assign(1, length);
+      o.rank = 1;
       o.length = static_cast<uint64_t>(length);
       if (kind == RecordType::ArraySinglePrimitive) {
         o.element.binary = BinaryType::Primitive;
@@ -500,6 +532,8 @@ class Reader {
       o.raw = bytes_.subspan(dataAt, pos_ - dataAt);
     } else {
       o.kind = Object::Kind::Array;
+      // Elements gather on a stack first: records nested in them add values of their own.
+      const size_t base = g_.scratch.size();
       uint64_t filled = 0;
       while (filled < o.length) {
         Value v;
@@ -510,8 +544,13 @@ class Reader {
                       "a run of " + std::to_string(n) + " nulls passes the end of the array");
         filled += n;
         if (!TakeValues(1, v.offset)) return false;
-        o.values.push_back(v);
+        g_.scratch.push_back(v);
       }
+      o.firstValue = static_cast<uint32_t>(g_.values.size());
+      o.valueCount = static_cast<uint32_t>(g_.scratch.size() - base);
+      g_.values.insert(g_.values.end(), g_.scratch.begin() + static_cast<ptrdiff_t>(base),
+                       g_.scratch.end());
+      g_.scratch.resize(base);
     }
     g_.objects[slot] = std::move(o);
     return true;
@@ -539,7 +578,7 @@ class Reader {
         // unless an array type is declared; strings and arrays must match by name.
         if (target.kind == Object::Kind::Class)
           return declared.className.empty() || declared.className.back() != ']';
-        return TypeName(g_, target) == declared.className;
+        return HasTypeName(g_, target, declared.className);
       case BinaryType::Primitive:
         return false;
     }
@@ -561,13 +600,13 @@ class Reader {
   bool Resolve() {
     for (const Object& o : g_.objects) {
       if (o.kind == Object::Kind::Class) {
-        const ClassInfo& info = g_.ClassOf(o);
-        for (size_t i = 0; i < o.values.size(); ++i)
-          if (o.values[i].kind == Value::Kind::Reference &&
-              !CheckReference(info.memberTypes[i], o.values[i]))
+        const auto types = g_.MemberTypes(g_.ClassOf(o));
+        const auto values = g_.ValuesOf(o);
+        for (size_t i = 0; i < values.size(); ++i)
+          if (values[i].kind == Value::Kind::Reference && !CheckReference(types[i], values[i]))
             return false;
       } else if (o.kind == Object::Kind::Array) {
-        for (const Value& v : o.values)
+        for (const Value& v : g_.ValuesOf(o))
           if (v.kind == Value::Kind::Reference && !CheckReference(o.element, v)) return false;
       }
     }
@@ -585,20 +624,20 @@ class Reader {
       size_t next;
     };
     std::vector<Frame> path;
-    const uint32_t root = g_.index.at(g_.rootId);
+    const uint32_t root = g_.index.Find(g_.rootId);
     path.push_back({root, 0});
     state[root] = kOnPath;
     while (!path.empty()) {
       Frame& f = path.back();
       const Object& o = g_.objects[f.object];
-      if (f.next == o.values.size()) {
+      if (f.next == o.valueCount) {
         state[f.object] = kDone;
         path.pop_back();
         continue;
       }
-      const Value& v = o.values[f.next++];
+      const Value& v = g_.values[o.firstValue + f.next++];
       if (v.kind != Value::Kind::Reference) continue;
-      const uint32_t t = g_.index.at(v.ref);
+      const uint32_t t = g_.index.Find(v.ref);
       if (state[t] == kOnPath)
         return Fail(v.offset, "reference to object " + std::to_string(v.ref) + " closes a cycle");
       if (state[t] == kDone) continue;
@@ -615,13 +654,31 @@ class Reader {
   Graph& g_;
   DecodeError& error_;
   size_t valueBudget_ = 0;
-  std::unordered_map<int32_t, uint32_t> classById_;
+  IdMap classById_;
 };
 
 }  // namespace
 
+void Graph::Clear() {
+  rootId = 0;
+  libraries.clear();
+  classes.clear();
+  objects.clear();
+  index.Clear();
+  memberNames.clear();
+  memberTypes.clear();
+  scratch.clear();  // a failed parse may leave elements behind
+  // A big hostile stream must not keep its memory for the rest of the run.
+  if (values.capacity() > 4096) values = {};
+  if (memberNames.capacity() > 4096) memberNames = {};
+  if (memberTypes.capacity() > 4096) memberTypes = {};
+  if (objects.capacity() > 1024) objects = {};
+  if (scratch.capacity() > 4096) scratch = {};
+  values.clear();
+}
+
 bool Parse(std::span<const uint8_t> bytes, Graph& out, DecodeError& error) {
-  out = Graph{};
+  out.Clear();
   return Reader(bytes, out, error).Run();
 }
 
@@ -638,10 +695,62 @@ std::string TypeName(const Graph& graph, const Object& object) {
         name += "[]";
       } else {
         name += '[';
-        name.append(object.lengths.size() - 1, ',');
+        name.append(object.rank - 1u, ',');
         name += ']';
       }
       return name;
+    }
+  }
+}
+
+}  // namespace game::nrbf
+
+namespace game::nrbf {
+namespace {
+
+bool Eat(std::string_view& name, std::string_view part) {
+  if (!name.starts_with(part)) return false;
+  name.remove_prefix(part.size());
+  return true;
+}
+
+bool EatElement(std::string_view& name, const MemberType& t) {
+  switch (t.binary) {
+    case BinaryType::Primitive:
+      return Eat(name, "System.") && Eat(name, PrimitiveName(t.primitive));
+    case BinaryType::String:
+      return Eat(name, "System.String");
+    case BinaryType::Object:
+      return Eat(name, "System.Object");
+    case BinaryType::SystemClass:
+    case BinaryType::Class:
+      return Eat(name, t.className);
+    case BinaryType::ObjectArray:
+      return Eat(name, "System.Object[]");
+    case BinaryType::StringArray:
+      return Eat(name, "System.String[]");
+    case BinaryType::PrimitiveArray:
+      return Eat(name, "System.") && Eat(name, PrimitiveName(t.primitive)) && Eat(name, "[]");
+  }
+  return false;
+}
+
+}  // namespace
+
+bool HasTypeName(const Graph& graph, const Object& object, std::string_view name) {
+  switch (object.kind) {
+    case Object::Kind::Class:
+      return graph.ClassOf(object).name == name;
+    case Object::Kind::String:
+      return name == "System.String";
+    default: {
+      if (!EatElement(name, object.element) || !Eat(name, "[")) return false;
+      const bool jaggedOrSingle = object.IsSingleDimension() ||
+                                  object.arrayType == BinaryArrayType::Jagged ||
+                                  object.arrayType == BinaryArrayType::JaggedOffset;
+      const size_t commas = jaggedOrSingle ? 0 : object.rank - 1u;
+      if (name.size() != commas + 1 || name.back() != ']') return false;
+      return name.find_first_not_of(',') == commas;
     }
   }
 }

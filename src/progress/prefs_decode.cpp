@@ -59,7 +59,9 @@ constexpr std::string_view kFieldNames[] = {"gameAudio",
                                             "lastClaimedRewardTime",
                                             "rewardDay"};
 
-Field FieldNamed(std::string_view name) {
+// Members usually come in file order, so the expected position is tried first.
+Field FieldNamed(std::string_view name, size_t hint) {
+  if (hint < std::size(kFieldNames) && kFieldNames[hint] == name) return static_cast<Field>(hint);
   for (size_t i = 0; i < std::size(kFieldNames); ++i)
     if (kFieldNames[i] == name) return static_cast<Field>(i);
   return Field::unknown;
@@ -76,14 +78,17 @@ class Mapper {
       return Fail(root.offset, "the root object is a " + nrbf::TypeName(g_, root) + ", not Prefs");
     const nrbf::ClassInfo& info = g_.ClassOf(root);
     uint32_t seen = 0;
-    for (size_t i = 0; i < info.memberNames.size(); ++i) {
-      const Field f = FieldNamed(info.memberNames[i]);
+    const auto names = g_.MemberNames(info);
+    const auto types = g_.MemberTypes(info);
+    const auto values = g_.ValuesOf(root);
+    for (size_t i = 0; i < names.size(); ++i) {
+      const Field f = FieldNamed(names[i], i);
       if (f == Field::unknown) continue;  // a member of another version: read, then dropped
       const uint32_t bit = 1u << static_cast<unsigned>(f);
       if (seen & bit)
-        return Fail(root.offset, "member " + std::string(info.memberNames[i]) + " appears twice");
+        return Fail(root.offset, "member " + std::string(names[i]) + " appears twice");
       seen |= bit;
-      if (!MapField(p, f, info.memberNames[i], info.memberTypes[i], root.values[i])) return false;
+      if (!MapField(p, f, names[i], types[i], values[i])) return false;
     }
     return true;
   }
@@ -139,8 +144,7 @@ class Mapper {
       return true;
     }
     if (!Take(a->length, v.offset)) return false;
-    out.emplace(a->raw.size());
-    for (size_t i = 0; i < a->raw.size(); ++i) (*out)[i] = a->raw[i] != 0;
+    out.emplace(a->raw.begin(), a->raw.end());  // any byte but 0 reads as true
     return true;
   }
 
@@ -165,16 +169,19 @@ class Mapper {
   bool MapGameMode(const Object& o, game::GameMode& mode) {
     const nrbf::ClassInfo& info = g_.ClassOf(o);
     bool unlockedSeen = false, starsSeen = false;
-    for (size_t i = 0; i < info.memberNames.size(); ++i) {
-      const std::string_view name = info.memberNames[i];
+    const auto names = g_.MemberNames(info);
+    const auto types = g_.MemberTypes(info);
+    const auto values = g_.ValuesOf(o);
+    for (size_t i = 0; i < names.size(); ++i) {
+      const std::string_view name = names[i];
       if (name == "levelUnlocked") {
         if (unlockedSeen) return Fail(o.offset, "member levelUnlocked appears twice");
         unlockedSeen = true;
-        if (!BoolArray(name, info.memberTypes[i], o.values[i], mode.LevelUnlocked())) return false;
+        if (!BoolArray(name, types[i], values[i], mode.LevelUnlocked())) return false;
       } else if (name == "levelStars") {
         if (starsSeen) return Fail(o.offset, "member levelStars appears twice");
         starsSeen = true;
-        if (!IntArray(name, info.memberTypes[i], o.values[i], mode.LevelStars())) return false;
+        if (!IntArray(name, types[i], values[i], mode.LevelStars())) return false;
       }
     }
     return true;
@@ -194,7 +201,7 @@ class Mapper {
     if (!Take(a->length, v.offset)) return false;
     out.emplace();
     out->reserve(a->length);
-    for (const Value& e : a->values) {
+    for (const Value& e : g_.ValuesOf(*a)) {
       if (e.kind == Value::Kind::Null) {
         out->resize(out->size() + e.count);
         continue;
@@ -291,7 +298,8 @@ Prefs ZeroPrefs() {
 }  // namespace
 
 std::optional<Prefs> DecodePrefs(std::span<const uint8_t> bytes, DecodeError& error) {
-  Graph graph;
+  // Kept from one decode to the next so that a steady stream of saves allocates only the record.
+  thread_local Graph graph;
   if (!nrbf::Parse(bytes, graph, error)) return std::nullopt;
   Prefs p = ZeroPrefs();
   if (!Mapper(graph, bytes.size(), error).MapPrefs(p)) return std::nullopt;

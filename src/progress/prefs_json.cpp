@@ -33,6 +33,8 @@ ordered_json ArrayJson(const Array<T>& a) {
   return j;
 }
 
+using nlohmann::json;
+
 struct BadJson {
   std::string what;
 };
@@ -41,14 +43,13 @@ struct BadJson {
   throw BadJson{what};
 }
 
-const ordered_json& Get(const ordered_json& j, const char* key, const std::string& where) {
+const json& Get(const json& j, const char* key, const std::string& where) {
   auto it = j.find(key);
   if (it == j.end()) Bad(where + ": missing \"" + key + "\"");
   return *it;
 }
 
-void OnlyKeys(const ordered_json& j, std::initializer_list<const char*> keys,
-              const std::string& where) {
+void OnlyKeys(const json& j, std::initializer_list<const char*> keys, const std::string& where) {
   if (!j.is_object()) Bad(where + ": not an object");
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool known = false;
@@ -57,12 +58,12 @@ void OnlyKeys(const ordered_json& j, std::initializer_list<const char*> keys,
   }
 }
 
-bool ReadBool(const ordered_json& j, const std::string& where) {
+bool ReadBool(const json& j, const std::string& where) {
   if (!j.is_boolean()) Bad(where + ": not true or false");
   return j.get<bool>();
 }
 
-int32_t ReadInt(const ordered_json& j, const std::string& where) {
+int32_t ReadInt(const json& j, const std::string& where) {
   if (!j.is_number_integer()) Bad(where + ": not an integer");
   if (j.is_number_unsigned()) {
     if (j.get<uint64_t>() > INT32_MAX) Bad(where + ": outside the 32-bit range");
@@ -73,13 +74,13 @@ int32_t ReadInt(const ordered_json& j, const std::string& where) {
   return static_cast<int32_t>(j.get<int64_t>());
 }
 
-DateTime ReadDate(const ordered_json& j, const std::string& where) {
+DateTime ReadDate(const json& j, const std::string& where) {
   OnlyKeys(j, {"ticks", "kind"}, where);
-  const ordered_json& t = Get(j, "ticks", where);
+  const json& t = Get(j, "ticks", where);
   if (!t.is_number_integer() || (!t.is_number_unsigned() && t.get<int64_t>() < 0) ||
       t.get<uint64_t>() > static_cast<uint64_t>(DateTime::kMaxTicks))
     Bad(where + ".ticks: not a tick count from 0 to " + std::to_string(DateTime::kMaxTicks));
-  const ordered_json& k = Get(j, "kind", where);
+  const json& k = Get(j, "kind", where);
   DateTimeKind kind;
   if (k == "local")
     kind = DateTimeKind::Local;
@@ -93,7 +94,7 @@ DateTime ReadDate(const ordered_json& j, const std::string& where) {
 }
 
 template <class T, class F>
-Array<T> ReadArray(const ordered_json& j, const std::string& where, F element) {
+Array<T> ReadArray(const json& j, const std::string& where, F element) {
   if (j.is_null()) return std::nullopt;
   if (!j.is_array()) Bad(where + ": not an array or null");
   std::vector<T> out;
@@ -106,6 +107,10 @@ Array<T> ReadArray(const ordered_json& j, const std::string& where, F element) {
 }  // namespace
 
 std::string PrefsToJson(const Prefs& p) {
+  return PrefsToJsonValue(p).dump(2) + "\n";
+}
+
+ordered_json PrefsToJsonValue(const Prefs& p) {
   ordered_json j;
   j["gameAudio"] = p.GameAudio();
   j["gameMusic"] = p.GameMusic();
@@ -143,15 +148,19 @@ std::string PrefsToJson(const Prefs& p) {
   j["lastNotificationFireTime"] = Date(p.LastNotificationFireTime());
   j["lastClaimedRewardTime"] = Date(p.LastClaimedRewardTime());
   j["rewardDay"] = p.RewardDay();
-  return j.dump(2) + "\n";
+  return j;
 }
 
 std::optional<Prefs> PrefsFromJson(const std::string& text, std::string& error) {
-  const ordered_json j = ordered_json::parse(text, nullptr, false);
+  const json j = json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     error = "not valid JSON";
     return std::nullopt;
   }
+  return PrefsFromJsonValue(j, error);
+}
+
+std::optional<Prefs> PrefsFromJsonValue(const json& j, std::string& error) {
   try {
     OnlyKeys(j,
              {"gameAudio",
@@ -180,8 +189,8 @@ std::optional<Prefs> PrefsFromJson(const std::string& text, std::string& error) 
     auto b = [&](const char* k) { return ReadBool(Get(j, k, "record"), k); };
     auto i = [&](const char* k) { return ReadInt(Get(j, k, "record"), k); };
     auto d = [&](const char* k) { return ReadDate(Get(j, k, "record"), k); };
-    auto bools = [](const ordered_json& e, const std::string& w) { return ReadBool(e, w); };
-    auto ints = [](const ordered_json& e, const std::string& w) { return ReadInt(e, w); };
+    auto bools = [](const json& e, const std::string& w) { return ReadBool(e, w); };
+    auto ints = [](const json& e, const std::string& w) { return ReadInt(e, w); };
     p.GameAudio() = b("gameAudio");
     p.GameMusic() = b("gameMusic");
     p.GoldCoins() = i("goldCoins");
@@ -199,7 +208,7 @@ std::optional<Prefs> PrefsFromJson(const std::string& text, std::string& error) 
     p.IsSteerControl() = b("isSteerControl");
     p.GameMode() = ReadArray<std::optional<GameMode>>(
         Get(j, "gameMode", "record"), "gameMode",
-        [&](const ordered_json& e, const std::string& w) -> std::optional<GameMode> {
+        [&](const json& e, const std::string& w) -> std::optional<GameMode> {
           if (e.is_null()) return std::nullopt;
           OnlyKeys(e, {"levelUnlocked", "levelStars"}, w);
           GameMode m;

@@ -9,6 +9,11 @@ bool Playable(const ClipPtr& clip) {
   return clip && clip->FrameCount() > 0 && clip->sampleRate > 0;
 }
 
+// NaN fails every comparison and would slip through std::clamp into every mixed sample.
+float ClampFinite(float value, float low, float high, float fallback) {
+  return value == value ? std::clamp(value, low, high) : fallback;
+}
+
 Voice TailOf(const Voice& v) {
   Voice tail = v;
   tail.kind = Voice::Kind::kTail;
@@ -26,11 +31,11 @@ void AudioSourceState::SetClip(ClipPtr clip) {
 }
 
 void AudioSourceState::SetVolume(float volume) {
-  volume_ = std::clamp(volume, 0.0f, 1.0f);
+  volume_ = ClampFinite(volume, 0.0f, 1.0f, 0.0f);
 }
 
 void AudioSourceState::SetPitch(float pitch) {
-  pitch_ = std::clamp(pitch, 0.0f, kMaxPitch);
+  pitch_ = ClampFinite(pitch, 0.0f, kMaxPitch, 1.0f);
 }
 
 void AudioSourceState::Play() {
@@ -45,7 +50,7 @@ void AudioSourceState::Play() {
 void AudioSourceState::PlayOneShot(ClipPtr clip, float volumeScale) {
   if (!Playable(clip)) return;
   Prune();
-  extras_.push_back(Voice{std::move(clip), 0.0, std::clamp(volumeScale, 0.0f, 1.0f), 0.0f,
+  extras_.push_back(Voice{std::move(clip), 0.0, ClampFinite(volumeScale, 0.0f, 1.0f, 0.0f), 0.0f,
                           Voice::Kind::kOneShot, false});
 }
 

@@ -72,7 +72,7 @@ std::optional<AudioSourceView> Mixer::View(SourceId id) const {
 
 void Mixer::SetListenerVolume(float volume) {
   std::lock_guard lock(mutex_);
-  listener_.volume = std::clamp(volume, 0.0f, 1.0f);
+  listener_.volume = volume == volume ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;  // NaN: silent
 }
 
 void Mixer::SetListenerPause(bool pause) {
@@ -95,11 +95,17 @@ void Mixer::Mix(float* out, std::size_t frames) {
   if (out == nullptr || frames == 0) return;
   std::fill(out, out + 2 * frames, 0.0f);
   std::lock_guard lock(mutex_);
+  bool wasAudible = false;
   for (Slot& slot : slots_) {
-    if (slot.use != Use::kFree) RenderSource(slot.state, out, frames);
+    if (slot.use == Use::kFree) continue;
+    wasAudible = wasAudible || AnyAudible(slot.state);
+    RenderSource(slot.state, out, frames);
   }
-  float gain = outputGain_;
   const float target = listener_.volume;
+  // From silence the output starts at the listener's volume rather than sliding to it, so a
+  // game that starts with sound off never lets the first sound through for a few milliseconds.
+  if (!wasAudible) outputGain_ = target;
+  float gain = outputGain_;
   for (std::size_t i = 0; i < frames; ++i) {
     gain = Approach(gain, target, fadeStep_);
     // A hard limit keeps a pile-up of loud sounds from reaching the device out of range.
@@ -145,6 +151,24 @@ bool Mixer::RenderVoice(Voice& v, bool fadingOut, bool loop, float pitch, float 
   const std::size_t right = channels >= 2 ? 1 : 0;
   const double length = static_cast<double>(count);
   float gain = gainFrom;
+
+  // Steady state (no fade, no gain slide, no wrap or end within the buffer) is nearly every
+  // buffer of a running sound; it gets a loop without the per-frame checks.
+  const double lastRead = v.position + step * static_cast<double>(frames);
+  if (!fadingOut && v.fade >= 1 && gainFrom == gainTo && lastRead < length - 1) {
+    const float amp = gain * v.volumeScale;
+    double pos = v.position;
+    for (std::size_t i = 0; i < frames; ++i, pos += step) {
+      const std::size_t i0 = static_cast<std::size_t>(pos);
+      const float frac = static_cast<float>(pos - static_cast<double>(i0));
+      const float* a = samples + i0 * channels;
+      const float* b = a + channels;
+      out[2 * i] += (a[0] + (b[0] - a[0]) * frac) * amp;
+      out[2 * i + 1] += (a[right] + (b[right] - a[right]) * frac) * amp;
+    }
+    v.position = pos;
+    return false;
+  }
 
   for (std::size_t i = 0; i < frames; ++i) {
     if (fadingOut) {

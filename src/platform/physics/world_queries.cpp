@@ -1,4 +1,6 @@
 // Ray cast, overlap sphere and explosion force.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 #include "platform/physics/world_impl.h"
@@ -11,15 +13,97 @@ bool InMask(LayerMask mask, int layer) {
   return (mask >> layer) & 1u;
 }
 
+// Bullet's convex ray cast misses or drifts by centimetres on large boxes (a level's floor slab),
+// which shakes a car's suspension. Boxes and spheres, by far the most common colliders, are
+// therefore intersected exactly here; other shapes go through Bullet.
+bool RayBox(const btTransform& pose, const btVector3& half, const btVector3& from,
+            const btVector3& to, btScalar& fraction, btVector3& normal) {
+  btTransform inv = pose.inverse();
+  btVector3 a = inv * from, b = inv * to, d = b - a;
+  btScalar enter = 0, leave = 1;
+  int axis = -1;
+  btScalar sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (btFabs(d[i]) < SIMD_EPSILON) {
+      if (a[i] < -half[i] || a[i] > half[i]) return false;
+      continue;
+    }
+    btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+    btScalar s = -1;
+    if (t0 > t1) std::swap(t0, t1), s = 1;
+    if (t0 > enter) enter = t0, axis = i, sign = s;
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  if (axis < 0) return false;  // starts inside: no hit, as for every other shape
+  btVector3 n(0, 0, 0);
+  n[axis] = sign;
+  fraction = enter;
+  normal = pose.getBasis() * n;
+  return true;
+}
+
+bool RaySphere(const btVector3& center, btScalar radius, const btVector3& from, const btVector3& to,
+               btScalar& fraction, btVector3& normal) {
+  btVector3 d = to - from, m = from - center;
+  btScalar a = d.dot(d), b = m.dot(d), c = m.dot(m) - radius * radius;
+  if (c <= 0 || a <= 0) return false;  // starts inside
+  btScalar disc = b * b - a * c;
+  if (disc < 0) return false;
+  btScalar t = (-b - btSqrt(disc)) / a;
+  if (t < 0 || t > 1) return false;
+  fraction = t;
+  normal = (m + d * t).normalized();
+  return true;
+}
+
+bool Exact(const btCollisionShape* shape) {
+  int type = shape->getShapeType();
+  return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
   const World& world;
   const World::Impl& impl;
   const RayQuery& query;
+  btVector3 from, to;
   ColliderId collider;
   btVector3 normal{0, 0, 0};
 
-  RayCallback(const World& wd, const World::Impl& im, const RayQuery& q)
-      : world(wd), impl(im), query(q) {}
+  RayCallback(const World& wd, const World::Impl& im, const RayQuery& q, btVector3 f, btVector3 t)
+      : world(wd), impl(im), query(q), from(f), to(t) {
+    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+
+  bool Accept(ColliderId c) const {
+    if (c.IsNull()) return false;
+    const ColliderSlot& slot = impl.colliders[c.index];
+    if (!query.hitTriggers && slot.isTrigger) return false;
+    return InMask(query.layerMask, slot.layer);
+  }
+
+  void Record(ColliderId c, const btCollisionObject* object, btScalar fraction, btVector3 n) {
+    if (!Accept(c) || fraction >= m_closestHitFraction) return;
+    m_closestHitFraction = fraction;
+    m_collisionObject = object;
+    collider = c;
+    normal = n;
+  }
+
+  void TestExact(const btCollisionObject* object, const btCollisionShape* shape,
+                 const btTransform& pose, int child) {
+    btScalar fraction;
+    btVector3 n;
+    bool hit;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      hit = RayBox(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), from,
+                   to, fraction, n);
+    } else {
+      hit = RaySphere(pose.getOrigin(), static_cast<const btSphereShape*>(shape)->getRadius(), from,
+                      to, fraction, n);
+    }
+    if (hit) Record(world.ColliderOf(object, child), object, fraction, n);
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -31,24 +115,34 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         impl.colliders[object->getUserIndex2()].isTrigger) {
       return false;
     }
+    // Exact shapes are answered here and kept from Bullet's own test.
+    auto* self = const_cast<RayCallback*>(this);
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (Exact(shape)) {
+      self->TestExact(object, shape, object->getWorldTransform(), -1);
+      return false;
+    }
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        if (!Exact(compound->getChildShape(i))) return true;  // Bullet tests the whole body
+      }
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        self->TestExact(object, compound->getChildShape(i),
+                        object->getWorldTransform() * compound->getChildTransform(i), i);
+      }
+      return false;
+    }
     return true;
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    ColliderId c = world.ColliderOf(r.m_collisionObject, child);
-    if (c.IsNull()) return m_closestHitFraction;
-    const ColliderSlot& slot = impl.colliders[c.index];
-    if (!query.hitTriggers && slot.isTrigger) return m_closestHitFraction;
-    if (!InMask(query.layerMask, slot.layer)) return m_closestHitFraction;
-    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    collider = c;
-    normal = normalInWorld
-                 ? r.m_hitNormalLocal
-                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
+    btVector3 n = normalInWorld
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    Record(world.ColliderOf(r.m_collisionObject, child), r.m_collisionObject, r.m_hitFraction, n);
+    return m_closestHitFraction;
   }
 };
 
@@ -88,7 +182,7 @@ std::optional<RayHit> World::Raycast(const RayQuery& query) const {
   if (dir.SqrLength() == 0 || !(query.maxDistance > 0)) return std::nullopt;
   btVector3 from = ToBt(query.origin);
   btVector3 to = ToBt(query.origin + dir * query.maxDistance);
-  RayCallback cb(*this, *impl_, query);
+  RayCallback cb(*this, *impl_, query, from, to);
   impl_->world->rayTest(from, to, cb);
   if (cb.collider.IsNull()) return std::nullopt;
   RayHit hit;

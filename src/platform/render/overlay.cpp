@@ -5,8 +5,8 @@
 namespace engine::render {
 namespace {
 
-void PushVertex(std::vector<OverlayVertex>& v, Vec2 p, Vec2 uv, Color c) {
-  v.push_back({p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a});
+void PushVertex(std::vector<OverlayVertex>& v, Vec2 p, Vec2 uv, Color c, OverlayMode mode) {
+  v.push_back({p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, static_cast<float>(mode)});
 }
 
 // Point on the border of the square [-1, 1]^2 in direction `angle` (radians, y up).
@@ -52,6 +52,31 @@ void AppendFilledQuad(const QuadCommand& q, std::vector<OverlayVertex>& vertices
   };
   auto tex = [&](float s, float t) { return Vec2{uv.x + s * uv.width, uv.y + t * uv.height}; };
   const uint32_t base = static_cast<uint32_t>(vertices.size());
+  const OverlayMode mode = q.texture.IsEmpty() ? kOverlaySolid : kOverlayImage;
+
+  const SliceBorder& sp = q.slicePixels;
+  if (q.fill == FillMethod::None && (sp.left > 0 || sp.right > 0 || sp.top > 0 || sp.bottom > 0)) {
+    // Borders wider than the rectangle shrink in proportion, as a button squeezed below its
+    // corner size still shows both corners.
+    float sx = std::min(1.0f, r.width / std::max(sp.left + sp.right, 1e-6f));
+    float sy = std::min(1.0f, r.height / std::max(sp.top + sp.bottom, 1e-6f));
+    const float xs[4] = {r.x, r.x + sp.left * sx, r.x + r.width - sp.right * sx, r.x + r.width};
+    const float ys[4] = {r.y, r.y + sp.top * sy, r.y + r.height - sp.bottom * sy, r.y + r.height};
+    const SliceBorder& su = q.sliceUv;
+    const float us[4] = {uv.x, uv.x + su.left, uv.x + uv.width - su.right, uv.x + uv.width};
+    const float vs[4] = {uv.y + uv.height, uv.y + uv.height - su.top, uv.y + su.bottom, uv.y};
+    for (int row = 0; row < 4; ++row)
+      for (int col = 0; col < 4; ++col)
+        PushVertex(vertices, {xs[col], ys[row]}, {us[col], vs[row]}, q.color, mode);
+    for (uint32_t row = 0; row < 3; ++row) {
+      for (uint32_t col = 0; col < 3; ++col) {
+        uint32_t a = base + row * 4 + col, b = a + 1, c = a + 4, d = a + 5;
+        if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;  // empty cell
+        indices.insert(indices.end(), {a, b, d, a, d, c});
+      }
+    }
+    return;
+  }
 
   if (q.fill != FillMethod::Radial360 || amount >= 1.0f) {
     float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
@@ -68,7 +93,8 @@ void AppendFilledQuad(const QuadCommand& q, std::vector<OverlayVertex>& vertices
     }
     const float s[4] = {s0, s1, s1, s0};
     const float t[4] = {t0, t0, t1, t1};
-    for (int i = 0; i < 4; ++i) PushVertex(vertices, point(s[i], t[i]), tex(s[i], t[i]), q.color);
+    for (int i = 0; i < 4; ++i)
+      PushVertex(vertices, point(s[i], t[i]), tex(s[i], t[i]), q.color, mode);
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     return;
   }
@@ -83,7 +109,7 @@ void AppendFilledQuad(const QuadCommand& q, std::vector<OverlayVertex>& vertices
   auto squareToLocal = [&](Vec2 p) { return Vec2{(p.x + 1) * 0.5f, (p.y + 1) * 0.5f}; };
   auto emit = [&](Vec2 sq) {
     Vec2 l = squareToLocal(sq);
-    PushVertex(vertices, point(l.x, l.y), tex(l.x, l.y), q.color);
+    PushVertex(vertices, point(l.x, l.y), tex(l.x, l.y), q.color, mode);
   };
   emit({0, 0});
   emit(SquareBorder(start));
@@ -121,8 +147,11 @@ OverlayBatch& OverlayList::BatchFor(TextureId texture,
                                     uint32_t firstIndex) {
   if (!batches_.empty()) {
     OverlayBatch& last = batches_.back();
-    if (last.atlas == atlas && (atlas || last.texture == texture) &&
-        SameClip(last, clipped_, clip_)) {
+    bool textureFits = texture.IsEmpty() || last.texture.IsEmpty() || last.texture == texture;
+    bool atlasFits = !atlas || !last.atlas || last.atlas == atlas;
+    if (textureFits && atlasFits && SameClip(last, clipped_, clip_)) {
+      if (!texture.IsEmpty()) last.texture = texture;
+      if (atlas) last.atlas = atlas;
       return last;
     }
   }
@@ -185,7 +214,8 @@ void OverlayList::AddGlyphs(const Rect& rect, Font& font, const TextLayout& layo
                              {px + gq.x0, py + gq.y1}};
     const Vec2 uvs[4] = {{gq.u0, gq.v0}, {gq.u1, gq.v0}, {gq.u1, gq.v1}, {gq.u0, gq.v1}};
     const uint32_t base = static_cast<uint32_t>(vertices_.size());
-    for (int i = 0; i < 4; ++i) PushVertex(vertices_, transform.Apply(corners[i]), uvs[i], c);
+    for (int i = 0; i < 4; ++i)
+      PushVertex(vertices_, transform.Apply(corners[i]), uvs[i], c, kOverlayText);
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
   if (indices_.size() == firstIndex) return;

@@ -1,8 +1,8 @@
 #pragma once
 // The 2D overlay the UI draws into: screen-space quads, filled images and text in pixels
 // (origin top-left, y down), drawn after all cameras in the order they were added. Geometry is
-// built on the CPU as commands are added; consecutive commands with the same texture and clip
-// share one draw call. Clear() keeps every buffer's capacity.
+// built on the CPU as commands are added; consecutive commands that need no second image, atlas
+// or clip share one draw call. Clear() keeps every buffer's capacity.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -36,6 +36,11 @@ struct Affine2 {
 /// Radial360 0 bottom / 1 right / 2 top / 3 left.
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
+/// Widths of a 9-slice border: in pixels on screen, and the same border in the texture's uv units.
+struct SliceBorder {
+  float left = 0, right = 0, top = 0, bottom = 0;
+};
+
 /// A solid or textured rectangle.
 struct QuadCommand {
   Rect rect;
@@ -46,20 +51,29 @@ struct QuadCommand {
   float fillAmount = 1.0f;  ///< 0..1
   int fillOrigin = 0;
   bool fillClockwise = true;  ///< Radial360 only
+  /// 9-slice: corners keep their size, edges stretch one way, the middle both (FillMethod::None
+  /// only). Off when every border is 0.
+  SliceBorder slicePixels;
+  SliceBorder sliceUv;
   Affine2 transform;
 };
+
+/// How the overlay shader colours a vertex's triangle.
+enum OverlayMode : int { kOverlayImage = 0, kOverlayText = 1, kOverlaySolid = 2 };
 
 /// One vertex of overlay geometry.
 struct OverlayVertex {
   float x, y;
   float u, v;
   float r, g, b, a;
+  float mode;  ///< an OverlayMode
 };
 
-/// A run of triangles sharing one texture and clip.
+/// A run of triangles sharing one clip, at most one image texture and at most one glyph atlas;
+/// solid quads fit into any batch, so a panel, its label and its icon can share one call.
 struct OverlayBatch {
-  TextureId texture;                       ///< used when `atlas` is null
-  std::shared_ptr<const FontAtlas> atlas;  ///< glyph coverage for text
+  TextureId texture;                       ///< image of the kOverlayImage triangles, if any
+  std::shared_ptr<const FontAtlas> atlas;  ///< glyph coverage of the kOverlayText triangles
   bool clipped = false;
   Rect clip;
   uint32_t firstIndex = 0;

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/audio/audio_source_state.h"
 #include "test_clips.h"
 
@@ -82,8 +84,9 @@ TEST(AudioSourceState, SettingsAreClampedToTheirRanges) {
   struct Case {
     float volumeIn, volumeOut, pitchIn, pitchOut;
   };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
   for (const Case& c : {Case{0.5f, 0.5f, 1.5f, 1.5f}, Case{-1, 0, -2, 0},
-                        Case{3, 1, 10, AudioSourceState::kMaxPitch}}) {
+                        Case{3, 1, 10, AudioSourceState::kMaxPitch}, Case{nan, 0, nan, 1}}) {
     AudioSourceState s;
     s.SetVolume(c.volumeIn);
     s.SetPitch(c.pitchIn);

@@ -77,5 +77,36 @@ TEST(AudioSystem, OpensTheSdlDeviceWhenOneIsThere) {
   system->device().Close();  // closing twice is harmless
 }
 
+TEST(AudioSystem, GameThreadEditsWhileTheDeviceThreadMixes) {
+  // Nothing here waits on the clock; the sanitizer builds watch the two threads share the mixer.
+  if (!SdlHasDriver("dummy")) GTEST_SKIP() << "this SDL has no dummy audio driver";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto system = AudioSystem::Create(false, {}, MixerConfig{48000, 0.002});
+  unsetenv("SDL_AUDIODRIVER");
+  ASSERT_FALSE(system->IsHeadless());
+  Mixer& mixer = system->mixer();
+  std::vector<SourceId> ids;
+  for (int round = 0; round < 3000; ++round) {
+    if (ids.size() < 8) ids.push_back(mixer.AddSource());
+    const SourceId id = ids[static_cast<std::size_t>(round) % ids.size()];
+    mixer.Edit(id, [round](AudioSourceState& s) {
+      s.SetClip(testing::ConstantClip(0.1f, 64 + round % 200));
+      s.SetLoop(round % 3 == 0);
+      s.Play();
+      s.PlayOneShot(testing::ConstantClip(0.1f, 32));
+      if (round % 5 == 0) s.Pause();
+      if (round % 7 == 0) s.Stop();
+    });
+    if (round % 11 == 0) {
+      mixer.RemoveSource(ids.front());
+      ids.erase(ids.begin());
+    }
+    if (round % 13 == 0) mixer.SetListenerPause(round % 2 == 0);
+    system->Update(0.0);
+  }
+  system->device().Close();
+  EXPECT_EQ(mixer.SourceCount(), ids.size());
+}
+
 }  // namespace
 }  // namespace engine::audio

@@ -255,6 +255,13 @@ TEST(Mixer, EveryStartStopAndPauseFadesInsteadOfClicking) {
   }
 }
 
+TEST(Mixer, SoundStartedWhileTheListenerIsSilentStaysSilent) {
+  Rig rig(MixerConfig{});
+  rig.mixer.SetListenerVolume(0);
+  rig.Start(ConstantClip(0.5f, 48000), true);
+  ExpectAll(rig.Mix(512), 0, "output");
+}
+
 TEST(Mixer, UnPausingAfterAGlobalPauseFadesBackIn) {
   Rig rig(MixerConfig{});
   rig.Start(ConstantClip(0.5f, 48000), true);
@@ -313,6 +320,23 @@ TEST(Mixer, AdvanceEndsOneShotsAndRespectsBothPauses) {
   rig.mixer.SetListenerPause(false);
   rig.mixer.Advance(0.8);
   EXPECT_FALSE(rig.View().isPlaying);
+}
+
+TEST(Mixer, TheDeviceThreadNeverFreesAClip) {
+  // Freeing memory inside the audio callback can stall it; finished sounds are only marked
+  // there, and the main thread lets go of them.
+  Rig rig;
+  std::weak_ptr<const AudioClip> watch;
+  {
+    const ClipPtr shot = ConstantClip(0.5f, 50);
+    watch = shot;
+    rig.Edit([&](AudioSourceState& s) { s.PlayOneShot(shot); });
+  }
+  rig.Mix(200);  // the one-shot ends in here
+  EXPECT_TRUE(rig.View().oneShots.empty());
+  EXPECT_FALSE(watch.expired()) << "freed by Mix";
+  rig.mixer.Update();
+  EXPECT_TRUE(watch.expired()) << "kept after the main thread's Update";
 }
 
 TEST(Mixer, RemovedSourceHandlesGoStaleEvenWhenTheSlotIsReused) {

@@ -180,3 +180,37 @@ TEST(WorldExplosionTest, ZeroRadiusPushesAtAnyDistance) {
 
 }  // namespace
 }  // namespace engine::physics
+
+namespace engine::physics {
+namespace {
+
+// A level's floor slab is huge and a car's wheel rays are short and far from its centre: each
+// must land exactly on the top face, or the suspension shakes the parked car.
+TEST(WorldRaycastTest, ShortRaysOnAHugeSlabFarFromItsCentreHitExactly) {
+  World w;
+  ColliderDef slab = testing::Box({600, 1, 6000});
+  w.CreateStaticCollider({{0, -0.5f, 2900}}, slab);
+  ColliderDef turned = testing::Box({2, 2, 2});
+  w.CreateStaticCollider({{50, 1, 50}, Quat::AngleAxis(45, Vec3::Up())}, turned);
+  for (int i = 0; i < 200; ++i) {
+    RayQuery q;
+    q.origin = {0.8f + i * 0.013f, 0.5f + 0.0007f * i, 1.3f - i * 0.01f};
+    q.direction = {0, -1, 0};
+    q.maxDistance = 0.64f;
+    auto hit = w.Raycast(q);
+    ASSERT_TRUE(hit) << i;
+    EXPECT_NEAR(hit->distance, q.origin.y, 1e-5f) << i;
+    EXPECT_NEAR(hit->normal.y, 1.0f, 1e-6f);
+  }
+  // A turned box shows its corner edge: the ray along x meets the face at 45 degrees.
+  RayQuery q;
+  q.origin = {40, 1, 50};
+  q.direction = {1, 0, 0};
+  auto hit = w.Raycast(q);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.x, 50 - std::sqrt(2.0f), 1e-4f);
+  EXPECT_NEAR(hit->normal.x, -std::sqrt(0.5f), 1e-4f);
+}
+
+}  // namespace
+}  // namespace engine::physics

@@ -92,24 +92,70 @@ TEST(FilledQuad, RadialFromBottomClockwiseSweepsThroughTheLeftFirst) {
   for (const OverlayVertex& p : v) EXPECT_GE(p.x, 200.0f - 1e-3f);
 }
 
-TEST(OverlayList, BatchesFollowSubmissionOrderAndSplitOnTextureOrClip) {
+TEST(FilledQuad, NineSliceKeepsCornersAndStretchesTheMiddle) {
+  QuadCommand q;
+  q.rect = {0, 0, 200, 100};
+  q.texture = TextureId{1, 1};
+  q.slicePixels = {10, 20, 5, 15};
+  q.sliceUv = {0.1f, 0.2f, 0.05f, 0.15f};
+  std::vector<OverlayVertex> v;
+  std::vector<uint32_t> i;
+  AppendFilledQuad(q, v, i);
+  ASSERT_EQ(v.size(), 16u);
+  EXPECT_EQ(i.size(), 9u * 6u);
+  EXPECT_NEAR(Area(v, i), 200 * 100, 0.01f);
+  // Inner grid lines sit at the border widths, with the matching texture coordinates.
+  EXPECT_FLOAT_EQ(v[1].x, 10);
+  EXPECT_FLOAT_EQ(v[1].u, 0.1f);
+  EXPECT_FLOAT_EQ(v[2].x, 180);
+  EXPECT_FLOAT_EQ(v[2].u, 0.8f);
+  EXPECT_FLOAT_EQ(v[4].y, 5);
+  EXPECT_FLOAT_EQ(v[4].v, 0.95f);
+  EXPECT_FLOAT_EQ(v[8].y, 85);
+  EXPECT_FLOAT_EQ(v[8].v, 0.15f);
+
+  // Squeezed narrower than its borders: corners shrink in proportion, nothing folds over.
+  q.rect = {0, 0, 15, 100};
+  v.clear(), i.clear();
+  AppendFilledQuad(q, v, i);
+  EXPECT_FLOAT_EQ(v[1].x, 5);
+  EXPECT_FLOAT_EQ(v[2].x, 5);
+  EXPECT_NEAR(Area(v, i), 15 * 100, 0.01f);
+}
+
+TEST(OverlayList, BatchesFollowSubmissionOrderAndSplitOnlyWhenTheyMust) {
+  std::string error;
+  auto font = Font::LoadFile(std::string(VH_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf", error);
+  ASSERT_TRUE(font) << error;
   OverlayList list;
   QuadCommand solid;
   solid.rect = {0, 0, 10, 10};
-  QuadCommand textured = solid;
-  textured.texture = TextureId{3, 1};
+  QuadCommand imageA = solid, imageB = solid;
+  imageA.texture = TextureId{3, 1};
+  imageB.texture = TextureId{4, 1};
+  TextStyle style;
   list.AddQuad(solid);
-  list.AddQuad(solid);
-  list.AddQuad(textured);
-  list.AddQuad(solid);
+  list.AddQuad(imageA);
+  list.AddQuad(solid);                                         // solid quads join any batch
+  list.AddQuad(imageB);                                        // a second image needs a new call
+  list.AddText({0, 0, 100, 20}, *font, nullptr, "ok", style);  // text joins the image batch
+  list.AddText({0, 0, 100, 20}, *font, nullptr, "big", [] {
+    TextStyle big;
+    big.fontSize = 30;
+    return big;
+  }());  // another size is another atlas
   list.SetClip({0, 0, 5, 5});
   list.AddQuad(solid);
   list.ClearClip();
   list.AddQuad(solid);
   const auto& b = list.Batches();
   ASSERT_EQ(b.size(), 5u);
-  EXPECT_EQ(b[0].indexCount, 12u);
-  EXPECT_EQ(b[1].texture, (TextureId{3, 1}));
+  EXPECT_EQ(b[0].texture, (TextureId{3, 1}));
+  EXPECT_EQ(b[0].indexCount, 18u);
+  EXPECT_EQ(b[1].texture, (TextureId{4, 1}));
+  ASSERT_TRUE(b[1].atlas);
+  EXPECT_EQ(b[1].atlas->pixelSize, 14);
+  EXPECT_EQ(b[2].atlas->pixelSize, 30);
   EXPECT_TRUE(b[3].clipped);
   EXPECT_FALSE(b[4].clipped);
   uint32_t next = 0;
@@ -118,6 +164,10 @@ TEST(OverlayList, BatchesFollowSubmissionOrderAndSplitOnTextureOrClip) {
     next += x.indexCount;
   }
   EXPECT_EQ(next, list.Indices().size());
+  // Each triangle says how to colour it.
+  EXPECT_EQ(list.Vertices()[0].mode, kOverlaySolid);
+  EXPECT_EQ(list.Vertices()[4].mode, kOverlayImage);
+  EXPECT_EQ(list.Vertices()[16].mode, kOverlayText);
 
   list.Clear();
   EXPECT_TRUE(list.Batches().empty() && list.Vertices().empty());

@@ -1,0 +1,40 @@
+#pragma once
+// The game's run loop: boot the engine, load build index 0, tick until the game quits.
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+struct AppOptions {
+  bool headless = false;
+  double fps = 60;        // simulated frames per second (headless)
+  long long frames = -1;  // stop after this many frames; -1: run until quit
+  unsigned long long seed = 0;
+  std::string script;
+  std::string dataDir;    // empty: the normal data folder
+  std::string assetsDir;  // the source tree's assets folder by default
+};
+
+/// Reads the command line. Returns -1 to go on, or the exit code (after --help, --version or a
+/// bad option, with the text written to `out` or `err`).
+int ParseAppOptions(int argc, char** argv, AppOptions& options, std::ostream& out,
+                    std::ostream& err);
+std::string UsageText();
+
+/// Boots the engine and runs the game; returns the process exit code.
+int RunApp(const AppOptions& options);
+
+/// The windowed loop (window, renderer, real input and sound), installed by the render layer.
+/// It gets the booted engine with build index 0 loaded and returns the exit code.
+using WindowLoop = std::function<int(engine::Engine& engine, const AppOptions& options)>;
+void SetWindowLoop(WindowLoop loop);
+
+/// Every subsystem's type registration (register_types.cpp).
+void RegisterAllTypes();
+
+}  // namespace game

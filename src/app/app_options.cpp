@@ -1,0 +1,90 @@
+#include <charconv>
+#include <cstring>
+#include <ostream>
+
+#include "app/app_main.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const char* s, T& v) {
+  const char* end = s + std::strlen(s);
+  auto r = std::from_chars(s, end, v);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: vornhallow [options]\n"
+         "  --headless        no window and no sound card, on a simulated clock\n"
+         "  --fps N           simulated frames per second (default 60)\n"
+         "  --frames N        stop after N frames\n"
+         "  --seed N          seed of the random numbers\n"
+         "  --script FILE     run the steps of FILE (see docs/script.md)\n"
+         "  --data-dir DIR    data folder (default: $XDG_DATA_HOME/vornhallow)\n"
+         "  --assets DIR      assets folder (default: " VH_ASSETS_DIR
+         ")\n"
+         "  --help            this text\n"
+         "  --version         the game's version\n";
+}
+
+int ParseAppOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::ostream& err) {
+  o.assetsDir = VH_ASSETS_DIR;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char** v) {
+      if (i + 1 >= argc) {
+        err << "vornhallow: " << a << " needs a value\n";
+        return false;
+      }
+      *v = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    if (a == "--help" || a == "-h") {
+      out << UsageText();
+      return 0;
+    } else if (a == "--version") {
+      out << "vornhallow " VH_VERSION "\n";
+      return 0;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--fps") {
+      if (!value(&v)) return 1;
+      if (!ParseNumber(v, o.fps) || !(o.fps > 0 && o.fps <= 10000)) {
+        err << "vornhallow: --fps expects a number of frames per second, got '" << v << "'\n";
+        return 1;
+      }
+    } else if (a == "--frames") {
+      if (!value(&v)) return 1;
+      if (!ParseNumber(v, o.frames) || o.frames < 0) {
+        err << "vornhallow: --frames expects a frame count, got '" << v << "'\n";
+        return 1;
+      }
+    } else if (a == "--seed") {
+      if (!value(&v)) return 1;
+      if (!ParseNumber(v, o.seed)) {
+        err << "vornhallow: --seed expects a number, got '" << v << "'\n";
+        return 1;
+      }
+    } else if (a == "--script") {
+      if (!value(&v)) return 1;
+      o.script = v;
+    } else if (a == "--data-dir") {
+      if (!value(&v)) return 1;
+      o.dataDir = v;
+    } else if (a == "--assets") {
+      if (!value(&v)) return 1;
+      o.assetsDir = v;
+    } else {
+      err << "vornhallow: unknown option '" << a << "'\n" << UsageText();
+      return 1;
+    }
+  }
+  return -1;
+}
+
+}  // namespace game

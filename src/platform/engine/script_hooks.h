@@ -1,0 +1,35 @@
+#pragma once
+// Pointer touches and screenshots for the script runner and the test world. The UI layer fills
+// the pointer hooks (a real press through its event system), the render layer the screenshot.
+// Without a UI hook a touch invokes the object's "onPointerDown", "onPointerUp" and "onClick"
+// Event fields directly, so scripts run before any widget exists.
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+struct ScriptHooks {
+  std::function<bool(GameObject& widget, std::string* error)> press;
+  std::function<bool(GameObject& widget, std::string* error)> release;
+  /// Pointer down, up and click on the widget.
+  std::function<bool(GameObject& widget, std::string* error)> click;
+  std::function<bool(const std::string& file, std::string* error)> screenshot;
+
+  static ScriptHooks& Global();
+};
+
+/// The active object a pointer step means: by name, or "@Method" for the active object one of
+/// whose Event fields calls Method. Null and `error` when there is none.
+GameObject* FindWidget(Engine& engine, const std::string& name, std::string* error);
+/// An active object named `query`, or (":Type") one carrying a component of that type.
+GameObject* FindActive(Engine& engine, const std::string& query);
+
+bool PressWidget(GameObject& widget, std::string* error);
+bool ReleaseWidget(GameObject& widget, std::string* error);
+bool ClickWidget(GameObject& widget, std::string* error);
+bool TakeScreenshot(const std::string& file, std::string* error);
+
+}  // namespace engine

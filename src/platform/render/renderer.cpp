@@ -1,0 +1,696 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/render/shaders.h"
+
+namespace engine::render {
+namespace {
+
+void* Offset(size_t bytes) {
+  return reinterpret_cast<void*>(bytes);
+}
+
+void SetColor3(GLint loc, Color c, float scale = 1.0f) {
+  gl::Uniform3f(loc, c.r * scale, c.g * scale, c.b * scale);
+}
+
+}  // namespace
+
+// Lets the planner see our pools without knowing about GL.
+class Renderer::Resources : public DrawResources {
+ public:
+  explicit Resources(const Renderer& r) : r_(r) {}
+  bool Describe(MeshId mesh, MaterialId material, bool& transparent,
+                Bounds& bounds) const override {
+    const GpuMesh* m = r_.meshes_.Get(mesh);
+    const Material* mat = r_.materials_.Get(material);
+    if (!m || !mat) return false;
+    transparent = mat->transparent;
+    bounds = m->bounds;
+    return true;
+  }
+
+ private:
+  const Renderer& r_;
+};
+
+std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
+  if (!gl::GetString) {
+    error = "no OpenGL context: functions not loaded";
+    return nullptr;
+  }
+  std::unique_ptr<Renderer> r(new Renderer());
+  if (!r->Init(error)) return nullptr;
+  return r;
+}
+
+bool Renderer::Init(std::string& error) {
+  resources_ = std::make_unique<Resources>(*this);
+  meshProgram_ = BuildProgram(kMeshVertexShader, kMeshFragmentShader, "mesh", error);
+  if (!meshProgram_) return false;
+  shadowProgram_ = BuildProgram(kShadowVertexShader, kShadowFragmentShader, "shadow", error);
+  if (!shadowProgram_) return false;
+  skyProgram_ = BuildProgram(kSkyVertexShader, kSkyFragmentShader, "sky", error);
+  if (!skyProgram_) return false;
+  overlayProgram_ = BuildProgram(kOverlayVertexShader, kOverlayFragmentShader, "overlay", error);
+  if (!overlayProgram_) return false;
+
+  auto u = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
+  GLuint p = meshProgram_;
+  mu_ = {u(p, "uViewProj"),  u(p, "uLightViewProj"),  u(p, "uUvTransform"), u(p, "uNormalOffset"),
+         u(p, "uBaseColor"), u(p, "uEmissive"),       u(p, "uUseTexture"),  u(p, "uTexture"),
+         u(p, "uUnlit"),     u(p, "uToLight"),        u(p, "uLightColor"),  u(p, "uAmbient"),
+         u(p, "uShadows"),   u(p, "uShadowStrength"), u(p, "uShadowTexel"), u(p, "uShadowMap"),
+         u(p, "uCameraPos"), u(p, "uFogMode"),        u(p, "uFogColor"),    u(p, "uFogParams")};
+  shadowViewProj_ = u(shadowProgram_, "uLightViewProj");
+  p = skyProgram_;
+  su_ = {u(p, "uRight"), u(p, "uUp"),      u(p, "uForward"), u(p, "uGradient"),
+         u(p, "uTop"),   u(p, "uHorizon"), u(p, "uBottom")};
+  overlayScreen_ = u(overlayProgram_, "uScreen");
+  overlayImage_ = u(overlayProgram_, "uImage");
+  overlayAtlas_ = u(overlayProgram_, "uAtlas");
+
+  gl::GenBuffers(1, &instanceBuffer_);
+  gl::GenVertexArrays(1, &emptyVao_);
+
+  gl::GenVertexArrays(1, &overlayVao_);
+  gl::GenBuffers(1, &overlayVbo_);
+  gl::GenBuffers(1, &overlayEbo_);
+  gl::BindVertexArray(overlayVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayEbo_);
+  const GLsizei stride = sizeof(OverlayVertex);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(OverlayVertex, x)));
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(OverlayVertex, u)));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(OverlayVertex, r)));
+  gl::EnableVertexAttribArray(3);
+  gl::VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(OverlayVertex, mode)));
+  gl::BindVertexArray(0);
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  gl::GenTextures(1, &whiteTexture_);
+  gl::BindTexture(GL_TEXTURE_2D, whiteTexture_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  gl::GenTextures(1, &shadowMap_);
+  gl::BindTexture(GL_TEXTURE_2D, shadowMap_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  gl::GenFramebuffers(1, &shadowFbo_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+  gl::DrawBuffer(GL_NONE);
+  gl::ReadBuffer(GL_NONE);
+  GLenum status = gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    error = "shadow map framebuffer incomplete";
+    return false;
+  }
+  if (GLenum e = gl::GetError(); e != GL_NO_ERROR) {
+    error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
+    return false;
+  }
+  return true;
+}
+
+Renderer::~Renderer() {
+  if (!gl::DeleteProgram) return;
+  meshes_.ForEach([](GpuMesh& m) {
+    gl::DeleteVertexArrays(1, &m.vao);
+    gl::DeleteBuffers(1, &m.vbo);
+    gl::DeleteBuffers(1, &m.ebo);
+  });
+  textures_.ForEach([](GpuTexture& t) { gl::DeleteTextures(1, &t.name); });
+  for (auto& [serial, t] : atlasTextures_) gl::DeleteTextures(1, &t.name);
+  for (GLuint prog : {meshProgram_, shadowProgram_, skyProgram_, overlayProgram_})
+    if (prog) gl::DeleteProgram(prog);
+  GLuint buffers[] = {instanceBuffer_, overlayVbo_, overlayEbo_};
+  gl::DeleteBuffers(3, buffers);
+  GLuint vaos[] = {overlayVao_, emptyVao_};
+  gl::DeleteVertexArrays(2, vaos);
+  GLuint textures[] = {whiteTexture_, shadowMap_, frameColor_};
+  gl::DeleteTextures(3, textures);
+  gl::DeleteRenderbuffers(1, &frameDepth_);
+  GLuint fbos[] = {shadowFbo_, frameFbo_};
+  gl::DeleteFramebuffers(2, fbos);
+}
+
+MeshId Renderer::CreateMesh(const MeshData& mesh, std::string* error) {
+  auto fail = [&](const char* why) {
+    if (error) *error = why;
+    return MeshId{};
+  };
+  if (mesh.vertices.empty() || mesh.indices.empty() || mesh.indices.size() % 3 != 0)
+    return fail("mesh has no triangles");
+  for (uint32_t i : mesh.indices)
+    if (i >= mesh.vertices.size()) return fail("mesh index past its vertices");
+  GpuMesh g;
+  g.bounds = mesh.ComputeBounds();
+  g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  gl::GenVertexArrays(1, &g.vao);
+  gl::GenBuffers(1, &g.vbo);
+  gl::GenBuffers(1, &g.ebo);
+  gl::BindVertexArray(g.vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(Vertex);
+  gl::EnableVertexAttribArray(kAttribPosition);
+  gl::VertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          Offset(offsetof(Vertex, position)));
+  gl::EnableVertexAttribArray(kAttribNormal);
+  gl::VertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          Offset(offsetof(Vertex, normal)));
+  gl::EnableVertexAttribArray(kAttribUv);
+  gl::VertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, uv)));
+  // Instance attributes read the shared instance buffer; their offsets are set per batch.
+  for (GLuint a = kAttribModel0; a <= kAttribReceive; ++a) {
+    gl::EnableVertexAttribArray(a);
+    gl::VertexAttribDivisor(a, 1);
+  }
+  gl::BindVertexArray(0);
+  return meshes_.Add(g);
+}
+
+void Renderer::DestroyMesh(MeshId id) {
+  GpuMesh m;
+  if (!meshes_.Remove(id, m)) return;
+  gl::DeleteVertexArrays(1, &m.vao);
+  gl::DeleteBuffers(1, &m.vbo);
+  gl::DeleteBuffers(1, &m.ebo);
+}
+
+Bounds Renderer::MeshBounds(MeshId id) const {
+  const GpuMesh* m = meshes_.Get(id);
+  return m ? m->bounds : Bounds{};
+}
+
+MaterialId Renderer::CreateMaterial(const Material& m) {
+  return materials_.Add(m);
+}
+
+bool Renderer::UpdateMaterial(MaterialId id, const Material& m) {
+  Material* cur = materials_.Get(id);
+  if (!cur) return false;
+  *cur = m;
+  return true;
+}
+
+void Renderer::DestroyMaterial(MaterialId id) {
+  Material m;
+  materials_.Remove(id, m);
+}
+
+TextureId Renderer::CreateTexture(const Image& image, const TextureOptions& o) {
+  if (image.width <= 0 || image.height <= 0 || image.width > kMaxImageSize ||
+      image.height > kMaxImageSize ||
+      image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
+    return {};
+  GpuTexture t;
+  t.width = image.width;
+  t.height = image.height;
+  gl::GenTextures(1, &t.name);
+  gl::BindTexture(GL_TEXTURE_2D, t.name);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.rgba.data());
+  GLint wrap = o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  GLint mag = o.smooth ? GL_LINEAR : GL_NEAREST;
+  GLint min = o.mipmaps ? (o.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  if (o.mipmaps) gl::GenerateMipmap(GL_TEXTURE_2D);
+  return textures_.Add(t);
+}
+
+TextureId Renderer::LoadTexture(const std::string& path, std::string& error,
+                                const TextureOptions& options) {
+  Image img;
+  error = LoadImageFile(path, img);
+  if (!error.empty()) return {};
+  return CreateTexture(img, options);
+}
+
+void Renderer::DestroyTexture(TextureId id) {
+  GpuTexture t;
+  if (textures_.Remove(id, t)) gl::DeleteTextures(1, &t.name);
+}
+
+void Renderer::TextureSize(TextureId id, int& w, int& h) const {
+  const GpuTexture* t = textures_.Get(id);
+  w = t ? t->width : 0;
+  h = t ? t->height : 0;
+}
+
+void Renderer::EnsureTarget(int width, int height) {
+  if (frameFbo_ && width == frameWidth_ && height == frameHeight_) return;
+  if (!frameFbo_) {
+    gl::GenFramebuffers(1, &frameFbo_);
+    gl::GenTextures(1, &frameColor_);
+    gl::GenRenderbuffers(1, &frameDepth_);
+  }
+  frameWidth_ = width;
+  frameHeight_ = height;
+  gl::BindTexture(GL_TEXTURE_2D, frameColor_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
+  haveFrame_ = false;
+}
+
+void Renderer::Render(const SceneDrawList& scene, const OverlayList& overlay, int width,
+                      int height) {
+  width = std::clamp(width, 1, 16384);
+  height = std::clamp(height, 1, 16384);
+  stats_ = {};
+  ++frameNumber_;
+  scene_ = &scene;
+  EnsureTarget(width, height);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  gl::Viewport(0, 0, width, height);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl::DepthMask(GL_TRUE);
+  gl::ClearColor(0, 0, 0, 1);
+  gl::ClearDepth(1.0);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  cameraOrder_.clear();
+  for (uint32_t i = 0; i < scene.cameras.size(); ++i) cameraOrder_.push_back(i);
+  // Insertion sort: stable like the cameras' depth order needs, and unlike std::stable_sort it
+  // takes no temporary buffer from the heap each frame.
+  for (size_t i = 1; i < cameraOrder_.size(); ++i) {
+    uint32_t c = cameraOrder_[i];
+    size_t j = i;
+    for (; j > 0 && scene.cameras[cameraOrder_[j - 1]].depth > scene.cameras[c].depth; --j)
+      cameraOrder_[j] = cameraOrder_[j - 1];
+    cameraOrder_[j] = c;
+  }
+  for (uint32_t i : cameraOrder_) RenderCamera(scene, scene.cameras[i], width, height);
+
+  RenderOverlay(overlay, width, height);
+  stats_.drawCalls = stats_.sceneDrawCalls + stats_.shadowDrawCalls + stats_.overlayDrawCalls;
+  haveFrame_ = true;
+  scene_ = nullptr;
+
+  // Font atlases nobody drew with for a while go; their fonts may have dropped them already.
+  for (auto it = atlasTextures_.begin(); it != atlasTextures_.end();) {
+    if (frameNumber_ - it->second.lastFrame > 600) {
+      gl::DeleteTextures(1, &it->second.name);
+      it = atlasTextures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::UploadInstances(const SceneDrawList& scene, const DrawPlan& plan) {
+  instances_.resize(plan.order.size());
+  for (size_t k = 0; k < plan.order.size(); ++k) {
+    const MeshDraw& d = scene.draws[plan.order[k]];
+    Instance& inst = instances_[k];
+    std::memcpy(inst.model, d.model.m, sizeof inst.model);
+    NormalMatrix(d.model, inst.normal);
+    inst.receive = d.receiveShadows ? 1.0f : 0.0f;
+  }
+  gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  size_t bytes = instances_.size() * sizeof(Instance);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                   GL_STREAM_DRAW);
+  } else {
+    // Orphan the storage so the driver need not wait for the previous pass.
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                   GL_STREAM_DRAW);
+  }
+  if (bytes)
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
+
+void Renderer::BindInstances(uint32_t first, bool withNormals) {
+  gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const GLsizei stride = sizeof(Instance);
+  const size_t base = static_cast<size_t>(first) * sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c) {
+    gl::VertexAttribPointer(kAttribModel0 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            Offset(base + offsetof(Instance, model) + c * 4 * sizeof(float)));
+  }
+  if (!withNormals) return;
+  for (GLuint c = 0; c < 3; ++c) {
+    gl::VertexAttribPointer(kAttribNormal0 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                            Offset(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
+  }
+  gl::VertexAttribPointer(kAttribReceive, 1, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(Instance, receive)));
+}
+
+bool Renderer::RenderShadowMap(const SceneDrawList& scene, const CameraView& cam, float aspect,
+                               Mat4& lightViewProj, float& texelWorld) {
+  const DirectionalLight& light = scene.light;
+  if (!light.enabled || !light.shadows || light.shadowStrength <= 0 || cam.orthographic)
+    return false;
+  Vec3 fwd = light.direction.Normalized();
+  if (fwd.SqrLength() < 0.5f) return false;
+  // Fit a sphere around the camera frustum up to the shadow distance, then look at it along the
+  // light. The sphere keeps the map's size steady as the camera turns.
+  float dist = std::min(light.shadowDistance, cam.farClip);
+  float halfH = dist * std::tan(cam.fieldOfView * kDeg2Rad * 0.5f);
+  float halfW = halfH * aspect;
+  Vec3 camFwd = cam.rotation * Vec3::Forward();
+  Vec3 center = cam.position + camFwd * (dist * 0.5f);
+  float radius = std::sqrt(halfW * halfW + halfH * halfH + dist * dist * 0.25f);
+  Vec3 upRef = std::fabs(fwd.y) > 0.99f ? Vec3::Forward() : Vec3::Up();
+  Vec3 right = Cross(upRef, fwd).Normalized();
+  Vec3 up = Cross(fwd, right);
+  // Snap the centre to whole texels so shadows do not crawl as the camera moves.
+  texelWorld = 2.0f * radius / static_cast<float>(kShadowMapSize);
+  float cx = Dot(center, right), cy = Dot(center, up);
+  center += right * (std::floor(cx / texelWorld) * texelWorld - cx) +
+            up * (std::floor(cy / texelWorld) * texelWorld - cy);
+  // Casters up to 200 m towards the sun still throw their shadow into the sphere.
+  const float behind = 200.0f;
+  Vec3 eye = center - fwd * (radius + behind);
+  Mat4 view = ViewMatrixFromAxes(eye, right, up, fwd);
+  Mat4 proj = OrthographicMatrix(-radius, radius, -radius, radius, 0.0f, 2 * radius + behind);
+  lightViewProj = Multiply(proj, view);
+
+  PlanShadowCasters(scene.draws, *resources_, lightViewProj, shadowPlan_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::DepthMask(GL_TRUE);
+  gl::Clear(GL_DEPTH_BUFFER_BIT);
+  if (!shadowPlan_.opaque.empty()) {
+    UploadInstances(scene, shadowPlan_);
+    gl::UseProgram(shadowProgram_);
+    gl::UniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, lightViewProj.m);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LESS);
+    gl::Disable(GL_BLEND);
+    // Both faces write depth: thin planes (ground quads) must cast as well.
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(1.5f, 2.0f);
+    for (const DrawBatch& b : shadowPlan_.opaque) {
+      const GpuMesh* m = meshes_.Get(b.mesh);
+      gl::BindVertexArray(m->vao);
+      BindInstances(b.firstInstance, false);
+      gl::DrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.instanceCount));
+      ++stats_.shadowDrawCalls;
+      stats_.triangles += static_cast<uint64_t>(m->indexCount / 3) * b.instanceCount;
+    }
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  return true;
+}
+
+void Renderer::DrawSky(const SceneDrawList& scene, const CameraView& cam, float aspect) {
+  gl::UseProgram(skyProgram_);
+  float t = std::tan(cam.fieldOfView * kDeg2Rad * 0.5f);
+  Vec3 r = cam.rotation * Vec3::Right() * (t * aspect);
+  Vec3 u = cam.rotation * Vec3::Up() * t;
+  Vec3 f = cam.rotation * Vec3::Forward();
+  gl::Uniform3f(su_.right, r.x, r.y, r.z);
+  gl::Uniform3f(su_.up, u.x, u.y, u.z);
+  gl::Uniform3f(su_.forward, f.x, f.y, f.z);
+  gl::Uniform1i(su_.gradient, scene.sky.gradient ? 1 : 0);
+  SetColor3(su_.top, scene.sky.top);
+  SetColor3(su_.horizon, scene.sky.horizon);
+  SetColor3(su_.bottom, scene.sky.bottom);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::DepthMask(GL_FALSE);
+  gl::Disable(GL_BLEND);
+  gl::Disable(GL_CULL_FACE);
+  gl::BindVertexArray(emptyVao_);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.sceneDrawCalls;
+  gl::DepthMask(GL_TRUE);
+}
+
+void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, int width,
+                            int height) {
+  const ViewportRect& v = cam.viewport;
+  int x0 = static_cast<int>(std::lround(std::clamp(v.x, 0.0f, 1.0f) * static_cast<float>(width)));
+  int y0 = static_cast<int>(std::lround(std::clamp(v.y, 0.0f, 1.0f) * static_cast<float>(height)));
+  int x1 = static_cast<int>(
+      std::lround(std::clamp(v.x + v.width, 0.0f, 1.0f) * static_cast<float>(width)));
+  int y1 = static_cast<int>(
+      std::lround(std::clamp(v.y + v.height, 0.0f, 1.0f) * static_cast<float>(height)));
+  int vw = x1 - x0, vh = y1 - y0;
+  if (vw <= 0 || vh <= 0) return;
+  const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+  const float nearClip = std::max(cam.nearClip, 1e-3f);
+  const float farClip = std::max(cam.farClip, nearClip + 1e-3f);
+
+  Mat4 proj;
+  if (cam.orthographic) {
+    float h = cam.orthographicSize, w = h * aspect;
+    proj = OrthographicMatrix(-w, w, -h, h, nearClip, farClip);
+  } else {
+    proj = PerspectiveMatrix(std::clamp(cam.fieldOfView, 1.0f, 179.0f), aspect, nearClip, farClip);
+  }
+  const Mat4 viewProj = Multiply(proj, ViewMatrix(cam.position, cam.rotation));
+  const Vec3 forward = cam.rotation * Vec3::Forward();
+
+  Mat4 lightViewProj;
+  float texelWorld = 0;
+  bool shadows = RenderShadowMap(scene, cam, aspect, lightViewProj, texelWorld);
+
+  gl::Viewport(x0, y0, vw, vh);
+  gl::Scissor(x0, y0, vw, vh);
+  gl::Enable(GL_SCISSOR_TEST);
+  switch (cam.clearFlags) {
+    case ClearFlags::Sky:
+      gl::Clear(GL_DEPTH_BUFFER_BIT);
+      DrawSky(scene, cam, aspect);
+      break;
+    case ClearFlags::SolidColor:
+      gl::ClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
+      gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case ClearFlags::DepthOnly:
+      gl::Clear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case ClearFlags::Nothing:
+      break;
+  }
+
+  PlanCamera(scene.draws, *resources_, viewProj, cam.position, forward, cam.cullingMask, plan_);
+  stats_.culled += plan_.culled;
+  if (plan_.order.empty()) {
+    gl::Disable(GL_SCISSOR_TEST);
+    return;
+  }
+  UploadInstances(scene, plan_);
+
+  gl::UseProgram(meshProgram_);
+  gl::UniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, viewProj.m);
+  gl::UniformMatrix4fv(mu_.lightViewProj, 1, GL_FALSE, lightViewProj.m);
+  gl::Uniform1f(mu_.normalOffset, texelWorld * 1.5f);
+  const DirectionalLight& light = scene.light;
+  Vec3 toLight = -light.direction.Normalized();
+  gl::Uniform3f(mu_.toLight, toLight.x, toLight.y, toLight.z);
+  SetColor3(mu_.lightColor, light.color, light.enabled ? light.intensity : 0.0f);
+  SetColor3(mu_.ambient, scene.ambient);
+  gl::Uniform1i(mu_.shadows, shadows ? 1 : 0);
+  gl::Uniform1f(mu_.shadowStrength, Clamp01(light.shadowStrength));
+  gl::Uniform2f(mu_.shadowTexel, 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
+  gl::Uniform3f(mu_.cameraPos, cam.position.x, cam.position.y, cam.position.z);
+  const Fog& fog = scene.fog;
+  gl::Uniform1i(mu_.fogMode, static_cast<int>(fog.mode));
+  SetColor3(mu_.fogColor, fog.color);
+  gl::Uniform3f(mu_.fogParams, fog.start, fog.end, fog.density);
+  gl::Uniform1i(mu_.texture, 0);
+  gl::Uniform1i(mu_.shadowMap, 1);
+  gl::ActiveTexture(GL_TEXTURE1);
+  gl::BindTexture(GL_TEXTURE_2D, shadowMap_);
+  gl::ActiveTexture(GL_TEXTURE0);
+
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+  gl::Enable(GL_CULL_FACE);
+  gl::CullFace(GL_BACK);
+  // Our triangles wind clockwise seen from their front (left-handed world, see mesh_data.h).
+  gl::FrontFace(GL_CW);
+  gl::Disable(GL_BLEND);
+  gl::DepthMask(GL_TRUE);
+  DrawBatches(plan_.opaque);
+
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl::DepthMask(GL_FALSE);
+  DrawBatches(plan_.transparent);
+  gl::DepthMask(GL_TRUE);
+  gl::Disable(GL_BLEND);
+  gl::Disable(GL_SCISSOR_TEST);
+}
+
+void Renderer::DrawBatches(const std::vector<DrawBatch>& batches) {
+  MaterialId bound{UINT32_MAX, 0};
+  bool culling = true;
+  for (const DrawBatch& b : batches) {
+    const GpuMesh* m = meshes_.Get(b.mesh);
+    const Material* mat = materials_.Get(b.material);
+    if (!(b.material == bound)) {
+      bound = b.material;
+      gl::Uniform4f(mu_.baseColor, mat->baseColor.r, mat->baseColor.g, mat->baseColor.b,
+                    mat->baseColor.a);
+      SetColor3(mu_.emissive, mat->emissive);
+      gl::Uniform1i(mu_.unlit, mat->unlit ? 1 : 0);
+      gl::Uniform4f(mu_.uvTransform, mat->textureScale.x, mat->textureScale.y, mat->textureOffset.x,
+                    mat->textureOffset.y);
+      const GpuTexture* tex = textures_.Get(mat->texture);
+      gl::Uniform1i(mu_.useTexture, tex ? 1 : 0);
+      gl::BindTexture(GL_TEXTURE_2D, tex ? tex->name : whiteTexture_);
+      if (mat->doubleSided == culling) {
+        culling = !mat->doubleSided;
+        if (culling)
+          gl::Enable(GL_CULL_FACE);
+        else
+          gl::Disable(GL_CULL_FACE);
+      }
+    }
+    gl::BindVertexArray(m->vao);
+    BindInstances(b.firstInstance, true);
+    gl::DrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(b.instanceCount));
+    ++stats_.sceneDrawCalls;
+    stats_.instances += b.instanceCount;
+    stats_.triangles += static_cast<uint64_t>(m->indexCount / 3) * b.instanceCount;
+  }
+  if (!culling) gl::Enable(GL_CULL_FACE);
+}
+
+GLuint Renderer::AtlasTextureFor(const FontAtlas& atlas) {
+  auto [it, inserted] = atlasTextures_.try_emplace(atlas.serial);
+  AtlasTexture& t = it->second;
+  t.lastFrame = frameNumber_;
+  if (inserted) {
+    gl::GenTextures(1, &t.name);
+    gl::BindTexture(GL_TEXTURE_2D, t.name);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                   atlas.coverage.data());
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  return t.name;
+}
+
+void Renderer::RenderOverlay(const OverlayList& overlay, int width, int height) {
+  if (overlay.Batches().empty()) return;
+  const auto& vertices = overlay.Vertices();
+  const auto& indices = overlay.Indices();
+  gl::BindVertexArray(overlayVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+  size_t vbytes = vertices.size() * sizeof(OverlayVertex);
+  overlayVboCapacity_ = std::max(vbytes, overlayVboCapacity_);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayVboCapacity_), nullptr,
+                 GL_STREAM_DRAW);
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices.data());
+  size_t ibytes = indices.size() * sizeof(uint32_t);
+  overlayEboCapacity_ = std::max(ibytes, overlayEboCapacity_);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayEboCapacity_), nullptr,
+                 GL_STREAM_DRAW);
+  gl::BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices.data());
+
+  gl::Viewport(0, 0, width, height);
+  gl::UseProgram(overlayProgram_);
+  gl::Uniform2f(overlayScreen_, static_cast<float>(width), static_cast<float>(height));
+  gl::Uniform1i(overlayImage_, 0);
+  gl::Uniform1i(overlayAtlas_, 1);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::DepthMask(GL_FALSE);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (const OverlayBatch& b : overlay.Batches()) {
+    if (b.indexCount == 0) continue;
+    const GpuTexture* image = textures_.Get(b.texture);
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, b.atlas ? AtlasTextureFor(*b.atlas) : whiteTexture_);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, image ? image->name : whiteTexture_);
+    if (b.clipped) {
+      // Clip rectangles come top-left based; GL's scissor counts from the bottom.
+      int cx = static_cast<int>(std::floor(b.clip.x));
+      int cy =
+          static_cast<int>(std::floor(static_cast<float>(height) - (b.clip.y + b.clip.height)));
+      int cw = static_cast<int>(std::ceil(b.clip.width));
+      int ch = static_cast<int>(std::ceil(b.clip.height));
+      gl::Enable(GL_SCISSOR_TEST);
+      gl::Scissor(cx, cy, std::max(cw, 0), std::max(ch, 0));
+    } else {
+      gl::Disable(GL_SCISSOR_TEST);
+    }
+    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                     Offset(b.firstIndex * sizeof(uint32_t)));
+    ++stats_.overlayDrawCalls;
+  }
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_BLEND);
+  gl::DepthMask(GL_TRUE);
+}
+
+void Renderer::Present(int width, int height) {
+  if (!haveFrame_ || width <= 0 || height <= 0) return;
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl::BlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      frameWidth_ == width && frameHeight_ == height ? GL_NEAREST : GL_LINEAR);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (!haveFrame_) return false;
+  width = frameWidth_;
+  height = frameHeight_;
+  rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  // A screenshot is opaque whatever blending left in the alpha channel.
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+std::string Renderer::Capture(const std::string& path) {
+  int w = 0, h = 0;
+  if (!ReadPixels(capture_, w, h))
+    return path + ": cannot capture the screen: no frame rendered yet";
+  return WritePng(path, w, h, capture_.data());
+}
+
+}  // namespace engine::render

@@ -1,0 +1,161 @@
+#pragma once
+// The OpenGL 3.3 renderer. It owns GPU meshes, materials and textures behind checked handles and
+// draws one frame from a SceneDrawList (every camera in depth order, with the sun's shadow map,
+// sky, fog, an opaque pass batched into instanced calls and a sorted transparent pass) followed by
+// an OverlayList. Frames render into an off-screen target of the requested size, so the last
+// frame can always be captured and a window merely shows it with Present().
+//
+// A GL 3.3 core context must be current (Window or OffscreenContext) while a Renderer exists.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/draw_list.h"
+#include "platform/render/draw_plan.h"
+#include "platform/render/gl_api.h"
+#include "platform/render/image.h"
+#include "platform/render/mesh_data.h"
+#include "platform/render/overlay.h"
+#include "platform/render/slot_pool.h"
+
+namespace engine::render {
+
+/// Sampling of a texture.
+struct TextureOptions {
+  bool smooth = true;  ///< bilinear (and mipmaps) rather than nearest
+  bool repeat = true;  ///< wrap rather than clamp at the edges
+  bool mipmaps = true;
+};
+
+/// What the last frame cost.
+struct FrameStats {
+  uint32_t drawCalls = 0;       ///< every draw call of the frame
+  uint32_t sceneDrawCalls = 0;  ///< opaque + transparent instanced calls
+  uint32_t shadowDrawCalls = 0;
+  uint32_t overlayDrawCalls = 0;
+  uint32_t instances = 0;  ///< meshes drawn (all cameras)
+  uint32_t culled = 0;
+  uint64_t triangles = 0;
+};
+
+class Renderer {
+ public:
+  /// Builds the renderer on the current context. Returns null and fills `error` on failure.
+  static std::unique_ptr<Renderer> Create(std::string& error);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Uploads a mesh. An empty mesh or one whose indices point past its vertices is refused
+  /// (empty handle, `error` filled when given).
+  MeshId CreateMesh(const MeshData& mesh, std::string* error = nullptr);
+  void DestroyMesh(MeshId id);
+  bool IsValid(MeshId id) const { return meshes_.Get(id) != nullptr; }
+  /// Mesh-space bounds; empty box for a stale handle.
+  Bounds MeshBounds(MeshId id) const;
+
+  MaterialId CreateMaterial(const Material& material);
+  /// Changes a material for every draw that uses it; false for a stale handle.
+  bool UpdateMaterial(MaterialId id, const Material& material);
+  const Material* GetMaterial(MaterialId id) const { return materials_.Get(id); }
+  void DestroyMaterial(MaterialId id);
+
+  TextureId CreateTexture(const Image& image, const TextureOptions& options = {});
+  /// Loads a PNG/JPG file (at most kMaxImageSize per side). Empty handle and `error` on failure.
+  TextureId LoadTexture(const std::string& path, std::string& error,
+                        const TextureOptions& options = {});
+  void DestroyTexture(TextureId id);
+  /// Pixel size of a texture; (0, 0) for a stale handle.
+  void TextureSize(TextureId id, int& width, int& height) const;
+
+  /// Draws one frame of `width` x `height` pixels into the renderer's frame target.
+  void Render(const SceneDrawList& scene, const OverlayList& overlay, int width, int height);
+  /// Copies the last frame to the default framebuffer of the current context, scaled to
+  /// `width` x `height` (the window's drawable size). The caller swaps buffers afterwards.
+  void Present(int width, int height);
+  /// Writes the last rendered frame to a PNG. Returns "" or a one-line reason.
+  std::string Capture(const std::string& path);
+  /// Reads the last frame's pixels (RGBA8, bottom row first). False before the first frame.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+  const FrameStats& Stats() const { return stats_; }
+  /// Side of the square shadow map in texels.
+  static constexpr int kShadowMapSize = 2048;
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+    Bounds bounds;
+  };
+  struct GpuTexture {
+    GLuint name = 0;
+    int width = 0, height = 0;
+  };
+  struct AtlasTexture {
+    GLuint name = 0;
+    uint64_t lastFrame = 0;
+  };
+  struct Instance {
+    float model[16];
+    float normal[9];
+    float receive;
+  };
+  class Resources;
+
+  Renderer() = default;
+  bool Init(std::string& error);
+  void EnsureTarget(int width, int height);
+  void RenderCamera(const SceneDrawList& scene, const CameraView& cam, int width, int height);
+  bool RenderShadowMap(const SceneDrawList& scene, const CameraView& cam, float aspect,
+                       Mat4& lightViewProj, float& texelWorld);
+  void DrawSky(const SceneDrawList& scene, const CameraView& cam, float aspect);
+  void UploadInstances(const SceneDrawList& scene, const DrawPlan& plan);
+  void BindInstances(uint32_t firstInstance, bool withNormals);
+  void DrawBatches(const std::vector<DrawBatch>& batches);
+  void RenderOverlay(const OverlayList& overlay, int width, int height);
+  GLuint AtlasTextureFor(const FontAtlas& atlas);
+
+  SlotPool<GpuMesh, MeshTag> meshes_;
+  SlotPool<Material, MaterialTag> materials_;
+  SlotPool<GpuTexture, TextureTag> textures_;
+  std::unordered_map<uint32_t, AtlasTexture> atlasTextures_;
+
+  GLuint meshProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0;
+  GLuint instanceBuffer_ = 0;
+  size_t instanceCapacity_ = 0;
+  GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayEbo_ = 0;
+  size_t overlayVboCapacity_ = 0, overlayEboCapacity_ = 0;
+  GLuint emptyVao_ = 0;
+  GLuint whiteTexture_ = 0;
+  GLuint shadowFbo_ = 0, shadowMap_ = 0;
+  GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
+  int frameWidth_ = 0, frameHeight_ = 0;
+  bool haveFrame_ = false;
+  uint64_t frameNumber_ = 0;
+
+  struct MeshUniforms {
+    GLint viewProj, lightViewProj, uvTransform, normalOffset, baseColor, emissive, useTexture,
+        texture, unlit, toLight, lightColor, ambient, shadows, shadowStrength, shadowTexel,
+        shadowMap, cameraPos, fogMode, fogColor, fogParams;
+  } mu_{};
+  GLint shadowViewProj_ = -1;
+  struct SkyUniforms {
+    GLint right, up, forward, gradient, top, horizon, bottom;
+  } su_{};
+  GLint overlayScreen_ = -1, overlayImage_ = -1, overlayAtlas_ = -1;
+
+  // Per-frame scratch, kept for its capacity.
+  std::vector<uint32_t> cameraOrder_;
+  DrawPlan plan_;
+  DrawPlan shadowPlan_;
+  std::vector<Instance> instances_;
+  std::vector<uint8_t> capture_;
+  std::unique_ptr<Resources> resources_;
+  const SceneDrawList* scene_ = nullptr;
+  FrameStats stats_;
+};
+
+}  // namespace engine::render

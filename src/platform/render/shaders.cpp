@@ -1,0 +1,242 @@
+#include "platform/render/shaders.h"
+
+#include <vector>
+
+namespace engine::render {
+
+const char* const kMeshVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in float iReceive;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec4 uUvTransform;  // scale xy, offset zw
+uniform float uNormalOffset;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightPos;
+out float vReceive;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  vWorldPos = world.xyz;
+  vNormal = n;
+  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  // Sampling the shadow map a little off the surface keeps lit faces free of acne.
+  vLightPos = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+  vReceive = iReceive;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragmentShader = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLightPos;
+in float vReceive;
+uniform vec4 uBaseColor;
+uniform vec3 uEmissive;
+uniform int uUseTexture;
+uniform sampler2D uTexture;
+uniform int uUnlit;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uShadows;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uCameraPos;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;  // start, end, density
+out vec4 fragColor;
+
+float ShadowFactor() {
+  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Linear filtering on a compare texture already blends 2x2 texels; four such taps half a
+  // texel apart soften the edge further at a cost the software rasteriser can carry.
+  vec2 o = uShadowTexel * 0.5;
+  float lit = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
+  return lit * 0.25;
+}
+
+void main() {
+  vec4 base = uBaseColor;
+  if (uUseTexture != 0) base *= texture(uTexture, vUv);
+  vec3 color;
+  if (uUnlit != 0) {
+    color = base.rgb;
+  } else {
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    float ndl = max(dot(n, uToLight), 0.0);
+    float shadow = 1.0;
+    if (uShadows != 0 && vReceive > 0.5 && ndl > 0.0) {
+      shadow = mix(1.0, ShadowFactor(), uShadowStrength);
+    }
+    color = base.rgb * (uAmbient + uLightColor * ndl * shadow);
+  }
+  color += uEmissive;
+  if (uFogMode != 0) {
+    float d = distance(vWorldPos, uCameraPos);
+    float f = 1.0;
+    if (uFogMode == 1) f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+    if (uFogMode == 2) f = exp(-uFogParams.z * d);
+    if (uFogMode == 3) f = exp(-(uFogParams.z * d) * (uFogParams.z * d));
+    color = mix(uFogColor, color, f);
+  }
+  fragColor = vec4(color, base.a);
+}
+)";
+
+const char* const kShadowVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProj;
+void main() {
+  gl_Position = uLightViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowFragmentShader = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kSkyVertexShader = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  // One triangle covering the viewport.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragmentShader = R"(#version 330 core
+in vec2 vNdc;
+uniform vec3 uRight;    // camera right * tan(half fov) * aspect
+uniform vec3 uUp;       // camera up * tan(half fov)
+uniform vec3 uForward;
+uniform int uGradient;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+out vec4 fragColor;
+void main() {
+  if (uGradient == 0) {
+    fragColor = vec4(uTop, 1.0);
+    return;
+  }
+  vec3 dir = normalize(uForward + uRight * vNdc.x + uUp * vNdc.y);
+  float y = dir.y;
+  vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uBottom, pow(-y, 0.4));
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kOverlayVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+flat out int vMode;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vMode = int(aMode + 0.5);
+  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+flat in int vMode;
+uniform sampler2D uImage;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  if (vMode == 0) {
+    fragColor = vColor * texture(uImage, vUv);
+  } else if (vMode == 1) {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+  } else {
+    fragColor = vColor;
+  }
+}
+)";
+
+namespace {
+
+GLuint Compile(GLenum type, const char* src, const char* name, std::string& error) {
+  GLuint s = gl::CreateShader(type);
+  gl::ShaderSource(s, 1, &src, nullptr);
+  gl::CompileShader(s);
+  GLint ok = 0;
+  gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    gl::GetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(std::max(len, 1)));
+    gl::GetShaderInfoLog(s, len, nullptr, log.data());
+    error = std::string(name) + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+            " shader: " + log.data();
+    gl::DeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+GLuint BuildProgram(const char* vertex, const char* fragment, const char* name,
+                    std::string& error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name, error);
+  if (!vs) return 0;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name, error);
+  if (!fs) {
+    gl::DeleteShader(vs);
+    return 0;
+  }
+  GLuint p = gl::CreateProgram();
+  gl::AttachShader(p, vs);
+  gl::AttachShader(p, fs);
+  gl::LinkProgram(p);
+  gl::DeleteShader(vs);
+  gl::DeleteShader(fs);
+  GLint ok = 0;
+  gl::GetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    gl::GetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(std::max(len, 1)));
+    gl::GetProgramInfoLog(p, len, nullptr, log.data());
+    error = std::string(name) + " program: " + log.data();
+    gl::DeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,57 @@
+#pragma once
+
+// DB, the progress store component on the start scene's persistent object: holds the one
+// progress record in use, reads it when created and writes it whole at every save point.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/component.h"
+#include "progress/online_config.h"
+#include "progress/prefs.h"
+#include "progress/progress_store.h"
+
+namespace game {
+
+class DB : public engine::Behaviour {
+  VH_COMPONENT(DB)
+ public:
+  /// Before the load: the default record the start scene gives. After it: the record in use.
+  Prefs prefs;
+  ServerPrefs serverPrefs;
+  GameData mygameData;
+
+  /// Reads the progress record: runs once, when the component is created.
+  void Awake() override;
+  /// The debug screenshot key, F1.
+  void Update() override;
+
+  /// Writes `prefs` whole to the file, atomically; on failure an error line, the old file stays.
+  void Save_Binary_Prefs();
+  /// Reads the file into `prefs` (no file: writes the default; unreadable: moved aside).
+  void Load_Binary_Prefs();
+  /// The persistent data folder followed by "/file".
+  std::string Get_FilePath();
+
+  /// Writes a PNG of the screen to the given path; true when it did. Set by the renderer; until
+  /// then F1 writes an error line instead of a picture.
+  using ScreenCapture = std::function<bool(const std::string& path)>;
+  static ScreenCapture& screenCapture();
+
+  /// The file name F1 writes into the data folder: "Screenshot_2026-12-23_14-05-09.png".
+  static std::string ScreenshotFileName(DateTime when);
+
+ private:
+  // The structure check and migration (isArrayStructureSame, HandleChanges) are steps of the
+  // store's load.
+  ProgressStore& Store();
+
+  std::unique_ptr<ProgressStore> store_;
+};
+
+/// Registers DB (with its `prefs` field, written in vh-progress's JSON form) in the engine's type
+/// registry, so that the start scene's file can carry the default record.
+void RegisterProgressTypes();
+
+}  // namespace game

@@ -1,0 +1,312 @@
+// Opens a real window under a virtual X server, draws a lit cube on a ground plane and a UI
+// button with a label, captures the frame and checks the pixels of both.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "platform/render/matrices.h"
+#include "platform/render/offscreen_context.h"
+#include "platform/render/primitives.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+
+// Counts C++ heap allocations so a test can check that a steady frame makes none. Every plain
+// form is replaced so each block is freed by the allocator that made it (the GL driver's own
+// C++ code allocates too).
+static std::atomic<long> gAllocations{0};
+static void* CountedAlloc(std::size_t n) {
+  ++gAllocations;
+  return std::malloc(n ? n : 1);
+}
+void* operator new(std::size_t n) {
+  if (void* p = CountedAlloc(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+  if (void* p = CountedAlloc(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  return CountedAlloc(n);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  return CountedAlloc(n);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+
+namespace engine::render {
+namespace {
+
+constexpr int kW = 640, kH = 360;
+const Color kSky{0.2f, 0.4f, 0.9f};
+const Color kButton{0.9f, 0.3f, 0.1f};
+const Rect kButtonRect{40, 40, 240, 80};
+
+struct Pixel {
+  int r, g, b;
+};
+
+Pixel At(const Image& img, int x, int yFromTop) {
+  const uint8_t* p =
+      &img.rgba[(static_cast<size_t>(img.height - 1 - yFromTop) * img.width + x) * 4];
+  return {p[0], p[1], p[2]};
+}
+
+bool Near(Pixel p, Color c, int tol = 6) {
+  return std::abs(p.r - static_cast<int>(c.r * 255 + 0.5f)) <= tol &&
+         std::abs(p.g - static_cast<int>(c.g * 255 + 0.5f)) <= tol &&
+         std::abs(p.b - static_cast<int>(c.b * 255 + 0.5f)) <= tol;
+}
+
+// Screen pixel (from the top-left) of a world point.
+void Project(const Mat4& viewProj, Vec3 p, int& x, int& y) {
+  Vec4f c = TransformPoint4(viewProj, p);
+  x = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * kW);
+  y = static_cast<int>((0.5f - c.y / c.w * 0.5f) * kH);
+}
+
+class Scene {
+ public:
+  explicit Scene(Renderer& r) {
+    cube = r.CreateMesh(MakeBox());
+    plane = r.CreateMesh(MakePlane());
+    Material red;
+    red.baseColor = Color(0.8f, 0.15f, 0.15f);
+    cubeMat = r.CreateMaterial(red);
+    Material grey;
+    grey.baseColor = Color(0.7f, 0.7f, 0.7f);
+    groundMat = r.CreateMaterial(grey);
+
+    CameraView cam;
+    cam.position = {0, 2.5f, -5};
+    cam.rotation = Quat::AngleAxis(25, Vec3::Right());
+    cam.clearFlags = ClearFlags::Sky;
+    list.cameras.push_back(cam);
+    list.sky.gradient = false;
+    list.sky.top = kSky;
+    list.light.direction = {0.6f, -1.0f, 0.4f};
+    list.ambient = Color(0.2f, 0.2f, 0.2f);
+
+    MeshDraw c;
+    c.mesh = cube;
+    c.material = cubeMat;
+    c.model = ComposeTrs({0, 0.5f, 0}, Quat::AngleAxis(35, Vec3::Up()), Vec3::One());
+    list.draws.push_back(c);
+    MeshDraw g;
+    g.mesh = plane;
+    g.material = groundMat;
+    g.model = ComposeTrs({}, Quat::Identity(), Vec3::One());
+    list.draws.push_back(g);
+
+    viewProj = Multiply(
+        PerspectiveMatrix(cam.fieldOfView, static_cast<float>(kW) / kH, cam.nearClip, cam.farClip),
+        ViewMatrix(cam.position, cam.rotation));
+  }
+
+  void AddButton(Font& font) {
+    QuadCommand q;
+    q.rect = kButtonRect;
+    q.color = kButton;
+    overlay.AddQuad(q);
+    TextStyle s;
+    s.fontSize = 40;
+    s.hAlign = HAlign::Center;
+    s.vAlign = VAlign::Middle;
+    s.color = Color::White();
+    overlay.AddText(kButtonRect, font, nullptr, "PLAY", s);
+  }
+
+  MeshId cube, plane;
+  MaterialId cubeMat, groundMat;
+  SceneDrawList list;
+  OverlayList overlay;
+  Mat4 viewProj;
+};
+
+std::shared_ptr<Font> LoadSans() {
+  std::string error;
+  auto f = Font::LoadFile(std::string(VH_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf", error);
+  EXPECT_TRUE(f) << error;
+  return f;
+}
+
+void CheckFrame(const Image& img, const Scene& scene) {
+  ASSERT_EQ(img.width, kW);
+  ASSERT_EQ(img.height, kH);
+  // Sky above everything.
+  EXPECT_TRUE(Near(At(img, kW / 2, 5), kSky)) << "sky";
+
+  // The cube: its top face (facing the light) is lit well above ambient; a side facing away
+  // from the light is darker but still not background.
+  int tx, ty, sx, sy;
+  Project(scene.viewProj, {0, 1.0f, 0}, tx, ty);
+  Project(scene.viewProj, {-0.25f, 0.5f, -0.35f}, sx, sy);
+  Pixel top = At(img, tx, ty + 3), side = At(img, sx, sy);
+  EXPECT_FALSE(Near(top, kSky, 30));
+  EXPECT_GT(top.r, 0.8f * 0.2f * 255 + 40) << "top face lit";
+  EXPECT_GT(top.r, top.g + 40) << "red material";
+  EXPECT_NE(top.r, side.r) << "faces shaded differently";
+
+  // The ground right behind the cube away from the sun lies in its shadow, darker than open
+  // ground on the sunny side.
+  int shx, shy, opx, opy;
+  Project(scene.viewProj, {0.9f, 0.0f, 0.6f}, shx, shy);
+  Project(scene.viewProj, {-2.0f, 0.0f, -1.0f}, opx, opy);
+  EXPECT_LT(At(img, shx, shy).g + 25, At(img, opx, opy).g) << "shadow on the ground";
+
+  // The button: its colour in a corner, white label pixels in its middle.
+  EXPECT_TRUE(Near(At(img, 50, 50), kButton)) << "button colour";
+  EXPECT_TRUE(Near(At(img, 270, 110), kButton));
+  int white = 0;
+  for (int y = 50; y < 110; ++y)
+    for (int x = 100; x < 220; ++x) {
+      Pixel p = At(img, x, y);
+      white += p.r > 240 && p.g > 240 && p.b > 240;
+    }
+  EXPECT_GT(white, 200) << "label drawn";
+}
+
+TEST(RenderSmoke, WindowDrawsLitCubeAndButtonAndCapturesThem) {
+  std::string error;
+  WindowConfig cfg;
+  cfg.width = kW;
+  cfg.height = kH;
+  cfg.vsync = false;
+  auto window = Window::Open(cfg, error);
+  ASSERT_TRUE(window) << error;
+  auto renderer = Renderer::Create(error);
+  ASSERT_TRUE(renderer) << error;
+  std::string path = (std::filesystem::temp_directory_path() / "vh_render_smoke.png").string();
+  EXPECT_EQ(renderer->Capture(path), path + ": cannot capture the screen: no frame rendered yet");
+
+  auto font = LoadSans();
+  Scene scene(*renderer);
+  scene.AddButton(*font);
+  SDL_Event e;
+  for (int frame = 0; frame < 2; ++frame) {
+    while (window->PollEvent(e)) {
+    }
+    renderer->Render(scene.list, scene.overlay, kW, kH);
+    renderer->Present(window->DrawableWidth(), window->DrawableHeight());
+    window->SwapBuffers();
+  }
+  const FrameStats& st = renderer->Stats();
+  EXPECT_EQ(st.instances, 2u);
+  EXPECT_EQ(st.overlayDrawCalls, 1u);  // the button and its label share one call
+
+  ASSERT_EQ(renderer->Capture(path), "");
+  Image img;
+  ASSERT_EQ(LoadImageFile(path, img), "");
+  std::remove(path.c_str());
+  CheckFrame(img, scene);
+}
+
+TEST(RenderSmoke, OffscreenContextRendersTheSameFrame) {
+  std::string error;
+  auto ctx = OffscreenContext::Open(error);
+  ASSERT_TRUE(ctx) << error;
+  auto renderer = Renderer::Create(error);
+  ASSERT_TRUE(renderer) << error;
+  auto font = LoadSans();
+  Scene scene(*renderer);
+  scene.AddButton(*font);
+  renderer->Render(scene.list, scene.overlay, kW, kH);
+  Image img;
+  ASSERT_TRUE(renderer->ReadPixels(img.rgba, img.width, img.height));
+  CheckFrame(img, scene);
+
+  // A steady frame, lists refilled the way the engine refills them each frame, allocates
+  // nothing of ours.
+  auto refill = [&] {
+    std::vector<MeshDraw> draws = scene.list.draws;
+    std::vector<CameraView> cams = scene.list.cameras;
+    long before = gAllocations.load();
+    scene.list.Clear();
+    for (const MeshDraw& d : draws) scene.list.draws.push_back(d);
+    for (const CameraView& c : cams) scene.list.cameras.push_back(c);
+    scene.overlay.Clear();
+    scene.AddButton(*font);
+    renderer->Render(scene.list, scene.overlay, kW, kH);
+    return gAllocations.load() - before;
+  };
+  refill();
+  refill();
+  EXPECT_EQ(refill(), 0) << "heap allocations in a steady frame";
+
+  // A destroyed mesh leaves the next frame without it instead of crashing it.
+  renderer->DestroyMesh(scene.cube);
+  renderer->Render(scene.list, scene.overlay, kW, kH);
+  EXPECT_EQ(renderer->Stats().instances, 1u);
+}
+
+TEST(RenderSmoke, CamerasDrawInDepthOrderInsideTheirViewports) {
+  std::string error;
+  auto ctx = OffscreenContext::Open(error);
+  ASSERT_TRUE(ctx) << error;
+  auto renderer = Renderer::Create(error);
+  ASSERT_TRUE(renderer) << error;
+  Scene scene(*renderer);
+  // A corner camera listed first but with the higher depth must end up on top; the one listed
+  // after it with a lower depth is drawn over.
+  CameraView corner = scene.list.cameras[0];
+  corner.viewport = {0, 0, 0.25f, 0.25f};  // bottom-left
+  corner.clearFlags = ClearFlags::SolidColor;
+  corner.cullingMask = 0;  // sees nothing but its background
+  corner.background = Color(0.1f, 0.8f, 0.2f);
+  corner.depth = 5;
+  CameraView hidden = corner;
+  hidden.background = Color(0.9f, 0.1f, 0.9f);
+  hidden.depth = 1;
+  scene.list.cameras.insert(scene.list.cameras.begin(), corner);
+  scene.list.cameras.push_back(hidden);
+  // A half-transparent white pane in front of the main camera lightens the sky behind it.
+  Material glass;
+  glass.baseColor = Color(1, 1, 1, 0.5f);
+  glass.transparent = true;
+  glass.unlit = true;
+  MeshDraw pane;
+  pane.mesh = renderer->CreateMesh(MakeQuad());
+  pane.material = renderer->CreateMaterial(glass);
+  // Far behind the ground's end, where only sky is behind it.
+  const Vec3 paneAt{0, 3.4f, 20};
+  pane.model = ComposeTrs(paneAt, Quat::Identity(), {4, 4, 1});
+  scene.list.draws.push_back(pane);
+
+  renderer->Render(scene.list, scene.overlay, kW, kH);
+  Image img;
+  ASSERT_TRUE(renderer->ReadPixels(img.rgba, img.width, img.height));
+  EXPECT_TRUE(Near(At(img, 20, kH - 20), corner.background)) << "corner camera on top";
+  EXPECT_FALSE(Near(At(img, kW / 4 + 10, kH - 20), corner.background, 30))
+      << "corner camera stays inside its viewport";
+  EXPECT_FALSE(Near(At(img, 20, kH - kH / 4 - 10), corner.background, 30));
+  int px, py;
+  Project(scene.viewProj, paneAt, px, py);
+  Color half{(kSky.r + 1) / 2, (kSky.g + 1) / 2, (kSky.b + 1) / 2};
+  EXPECT_TRUE(Near(At(img, px, py), half, 10))
+      << "pane blended half over the sky: " << At(img, px, py).r << "," << At(img, px, py).g << ","
+      << At(img, px, py).b << " at " << px << "," << py;
+}
+
+}  // namespace
+}  // namespace engine::render
