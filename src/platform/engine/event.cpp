@@ -56,6 +56,10 @@ void Event::AddBinding(GameObject* target, std::string method, const MethodArg& 
 }
 
 int Event::AddListener(std::function<void()> fn) {
+  return AddListener([f = std::move(fn)](const MethodArg&) { f(); });
+}
+
+int Event::AddListener(std::function<void(const MethodArg&)> fn) {
   listeners_.emplace_back(nextListener_, std::move(fn));
   return nextListener_++;
 }
@@ -93,7 +97,7 @@ void Event::Invoke(const MethodArg& dynamicArg) const {
   }
   for (auto& [id, fn] : listeners) {
     try {
-      fn();
+      fn(dynamicArg);
     } catch (const std::exception& ex) {
       Debug::LogError(std::string("Event: a listener failed: ") + ex.what());
     }

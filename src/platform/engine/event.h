@@ -34,6 +34,8 @@ class Event {
                   std::string type = {});
   /// Returns an id for RemoveListener.
   int AddListener(std::function<void()> fn);
+  /// A listener that receives the invocation's dynamic argument (a toggle's bool).
+  int AddListener(std::function<void(const MethodArg&)> fn);
   void RemoveListener(int id);
   void RemoveAllListeners() { listeners_.clear(); }
 
@@ -51,7 +53,7 @@ class Event {
  private:
   friend std::string ReadEvent(const nlohmann::json& j, Event& e, LoadContext& ctx);
   std::vector<Binding> bindings_;
-  std::vector<std::pair<int, std::function<void()>>> listeners_;
+  std::vector<std::pair<int, std::function<void(const MethodArg&)>>> listeners_;
   int nextListener_ = 1;
 };
 

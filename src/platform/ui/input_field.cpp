@@ -1,5 +1,7 @@
 #include "platform/ui/input_field.h"
 
+#include "platform/engine/registry.h"
+
 #include <cmath>
 
 #include "platform/engine/time.h"

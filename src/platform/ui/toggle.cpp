@@ -1,5 +1,7 @@
 #include "platform/ui/toggle.h"
 
+#include "platform/engine/registry.h"
+
 namespace engine {
 
 void Toggle::SetIsOn(bool on) {

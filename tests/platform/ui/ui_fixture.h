@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/registry.h"
+
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
