@@ -95,11 +95,12 @@ void LayoutText(Font& font, Font* bold, std::string_view text, float rectWidth, 
     return extent.x <= rectWidth + 0.01f && extent.y <= rectHeight + 0.01f;
   };
 
-  int size = std::max(style.fontSize, 1);
+  // Sizes beyond what an atlas bakes would place glyphs for one size and draw another.
+  int size = std::clamp(style.fontSize, 1, kMaxFontPixels);
   if (style.bestFit) {
     // Fitting shrinks monotonically with size, so a binary search finds the largest fit.
-    int lo = std::max(std::min(style.minSize, style.maxSize), 1);
-    int hi = std::max(style.maxSize, lo);
+    int lo = std::clamp(std::min(style.minSize, style.maxSize), 1, kMaxFontPixels);
+    int hi = std::clamp(style.maxSize, lo, kMaxFontPixels);
     int best = lo;
     while (lo <= hi) {
       int mid = (lo + hi) / 2;
@@ -148,7 +149,7 @@ Vec2 MeasureText(Font& font, Font* bold, std::string_view text, int fontSize, bo
   std::vector<StyledChar> chars;
   std::vector<TextLayout::Line> lines;
   ParseRichText(text, Color::White(), richText, chars);
-  float px = static_cast<float>(std::max(fontSize, 1));
+  float px = static_cast<float>(std::clamp(fontSize, 1, kMaxFontPixels));
   float widest = BreakLines(font, bold, chars, px, false, 0, lines);
   return {widest, static_cast<float>(lines.size()) * font.LineHeight(px)};
 }

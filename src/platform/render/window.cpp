@@ -49,6 +49,9 @@ void Window::UpdateSizes() {
 bool Window::PollEvent(SDL_Event& e) {
   if (!SDL_PollEvent(&e)) return false;
   if (e.type == SDL_QUIT) quitRequested_ = true;
+  // Phones send the app to the background without a window focus event.
+  if (e.type == SDL_APP_WILLENTERBACKGROUND) focused_ = false;
+  if (e.type == SDL_APP_DIDENTERFOREGROUND) focused_ = true;
   if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_)) {
     switch (e.window.event) {
       case SDL_WINDOWEVENT_FOCUS_GAINED:

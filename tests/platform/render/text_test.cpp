@@ -190,6 +190,17 @@ TEST(TextLayout, BestFitPicksTheLargestSizeThatFits) {
       EXPECT_FALSE(b.fits) << "size " << chosen + 1 << " would also fit " << c.w << "x" << c.h;
     }
   }
+  // Sizes stay within what an atlas can bake, so glyphs are placed for the size drawn.
+  TextStyle huge;
+  huge.fontSize = 5000;
+  LayoutText(f, nullptr, "A", 10000, 10000, huge, l);
+  EXPECT_EQ(l.fontSize, kMaxFontPixels);
+  huge.bestFit = true;
+  huge.minSize = 300;
+  huge.maxSize = 900;
+  LayoutText(f, nullptr, "A", 10000, 10000, huge, l);
+  EXPECT_EQ(l.fontSize, kMaxFontPixels);
+
   // Nothing fits: the minimum size is used and the layout says so.
   LayoutText(f, nullptr, msg, 20, 5, s, l);
   EXPECT_EQ(l.fontSize, 8);
