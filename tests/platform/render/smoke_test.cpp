@@ -308,5 +308,82 @@ TEST(RenderSmoke, CamerasDrawInDepthOrderInsideTheirViewports) {
       << At(img, px, py).b << " at " << px << "," << py;
 }
 
+TEST(RenderSmoke, EventPumpReportsFocusAndQuitAndHandsEveryEventOn) {
+  std::string error;
+  WindowConfig cfg;
+  cfg.width = 320;
+  cfg.height = 200;
+  auto window = Window::Open(cfg, error);
+  ASSERT_TRUE(window) << error;
+  SDL_Event e;
+  while (window->PollEvent(e)) {
+  }
+  auto push = [&](Uint8 what) {
+    SDL_Event w{};
+    w.type = SDL_WINDOWEVENT;
+    w.window.windowID = SDL_GetWindowID(window->Handle());
+    w.window.event = what;
+    SDL_PushEvent(&w);
+  };
+  push(SDL_WINDOWEVENT_FOCUS_LOST);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_F11;
+  SDL_PushEvent(&key);
+  int seenKeys = 0, seenFocus = 0;
+  while (window->PollEvent(e)) {
+    seenKeys += e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11;
+    seenFocus += e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+  }
+  EXPECT_EQ(seenKeys, 1) << "the input layer gets the key";
+  EXPECT_EQ(seenFocus, 1);
+  EXPECT_FALSE(window->HasFocus());
+  push(SDL_WINDOWEVENT_FOCUS_GAINED);
+  while (window->PollEvent(e)) {
+  }
+  EXPECT_TRUE(window->HasFocus());
+
+  EXPECT_FALSE(window->QuitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  while (window->PollEvent(e)) {
+  }
+  EXPECT_TRUE(window->QuitRequested());
+}
+
+TEST(RenderSmoke, FullscreenToggleFillsTheScreenAndComesBack) {
+  std::string error;
+  WindowConfig cfg;
+  cfg.width = 320;
+  cfg.height = 200;
+  auto window = Window::Open(cfg, error);
+  ASSERT_TRUE(window) << error;
+  SDL_Event e;
+  while (window->PollEvent(e)) {
+  }
+  EXPECT_EQ(window->DrawableWidth(), 320);
+  window->ToggleFullscreen();
+  ASSERT_TRUE(window->IsFullscreen());
+  SDL_DisplayMode mode;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0) << SDL_GetError();
+  // The X server applies the change on its own time; wait for it, up to a generous bound.
+  for (int i = 0; i < 500 && window->DrawableWidth() != mode.w; ++i) {
+    SDL_Delay(10);
+    while (window->PollEvent(e)) {
+    }
+  }
+  EXPECT_EQ(window->DrawableWidth(), mode.w);
+  EXPECT_EQ(window->DrawableHeight(), mode.h);
+  window->ToggleFullscreen();
+  EXPECT_FALSE(window->IsFullscreen());
+  for (int i = 0; i < 500 && window->DrawableWidth() != 320; ++i) {
+    SDL_Delay(10);
+    while (window->PollEvent(e)) {
+    }
+  }
+  EXPECT_EQ(window->DrawableWidth(), 320);
+}
+
 }  // namespace
 }  // namespace engine::render
