@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/gl_context.h"
+#include "platform/render/gl_loader.h"
 
 namespace engine::render {
 

@@ -260,6 +260,35 @@ TEST(RenderSmoke, OffscreenContextRendersTheSameFrame) {
   EXPECT_EQ(renderer->Stats().instances, 1u);
 }
 
+TEST(RenderSmoke, OsMesaGivesAContextWhenNothingElseDoes) {
+  std::string error;
+  auto ctx = OffscreenContext::Open(error, OffscreenBackend::OsMesa);
+  ASSERT_TRUE(ctx) << error;
+  EXPECT_EQ(ctx->Description().rfind("OSMesa: ", 0), 0u) << ctx->Description();
+  auto renderer = Renderer::Create(error);
+  ASSERT_TRUE(renderer) << error;
+  auto font = LoadSans();
+  Scene scene(*renderer);
+  scene.AddButton(*font);
+  renderer->Render(scene.list, scene.overlay, kW, kH);
+  Image img;
+  ASSERT_TRUE(renderer->ReadPixels(img.rgba, img.width, img.height));
+  CheckFrame(img, scene);
+}
+
+TEST(RenderSmoke, NoContextGivesOneClearLine) {
+  ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  std::string error;
+  auto ctx = OffscreenContext::Open(error, OffscreenBackend::Sdl);
+  unsetenv("SDL_VIDEODRIVER");
+  EXPECT_EQ(ctx, nullptr);
+  EXPECT_EQ(error.rfind("no OpenGL context: no-such-driver: ", 0), 0u) << error;
+  std::string line = CaptureUnavailable("shot.png", error);
+  EXPECT_EQ(line, "shot.png: cannot capture the screen: " + error);
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
 TEST(RenderSmoke, CamerasDrawInDepthOrderInsideTheirViewports) {
   std::string error;
   auto ctx = OffscreenContext::Open(error);
