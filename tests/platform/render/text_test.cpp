@@ -220,6 +220,40 @@ TEST(TextLayout, GlyphsCarryTagColoursAndUnsupportedCharactersFallBack) {
   EXPECT_GT(l.glyphs[1].x, l.glyphs[0].x);
 }
 
+TEST(TextLayout, CaretStopsFollowCharactersAcrossLinesAndMultiByteText) {
+  Font& f = *Sans();
+  TextLayout l;
+  TextStyle s;
+  s.fontSize = 20;
+  s.richText = false;
+  // "caf\xC3\xA9" is 5 bytes; then a line break, then "ok".
+  const std::string text = "caf\xC3\xA9\nok";
+  LayoutText(f, nullptr, text, 500, 100, s, l);
+  CaretStop start, inside, afterE, second, end;
+  ASSERT_TRUE(FindCaret(l, 0, start));
+  ASSERT_TRUE(FindCaret(l, 4, inside));  // inside the two bytes of e-acute: moves past it
+  ASSERT_TRUE(FindCaret(l, 5, afterE));  // before the line break: end of line one
+  ASSERT_TRUE(FindCaret(l, 6, second));  // start of line two
+  ASSERT_TRUE(FindCaret(l, text.size(), end));
+  EXPECT_FLOAT_EQ(start.x, 0);
+  EXPECT_FLOAT_EQ(start.top, 0);
+  EXPECT_NEAR(afterE.x, MeasureText(f, nullptr, "caf\xC3\xA9", 20, false).x, 0.01f);
+  EXPECT_EQ(inside.byte, afterE.byte);
+  EXPECT_FLOAT_EQ(second.x, 0);
+  EXPECT_NEAR(second.top, f.LineHeight(20), 0.01f);
+  EXPECT_NEAR(end.x, MeasureText(f, nullptr, "ok", 20).x, 0.01f);
+  EXPECT_NEAR(l.caretHeight, f.LineHeight(20), 0.01f);
+  CaretStop past;
+  ASSERT_TRUE(FindCaret(l, 999, past));
+  EXPECT_EQ(past.byte, end.byte);
+
+  // Centred text: the caret of an empty field sits in the middle.
+  s.hAlign = HAlign::Center;
+  LayoutText(f, nullptr, "", 300, 40, s, l);
+  ASSERT_TRUE(FindCaret(l, 0, start));
+  EXPECT_FLOAT_EQ(start.x, 150);
+}
+
 TEST(Font, AtlasBakesPerSizeAndQuadsSitOnTheBaseline) {
   Font& f = *Sans();
   auto a12 = f.Atlas(12);
