@@ -5,6 +5,7 @@
 #include "menus/register_menus_types.h"
 #include "platform/audio/audio_engine_system.h"
 #include "platform/engine/engine_types.h"
+#include "platform/render/scene/render_scene_types.h"
 #include "platform/ui/ui_registration.h"
 #include "progress/db.h"
 
@@ -14,6 +15,7 @@ void RegisterAllTypes() {
   engine::RegisterEngineTypes();
   engine::audio::RegisterAudioTypes();
   engine::RegisterUiTypes();
+  engine::RegisterRenderSceneTypes();
   RegisterProgressTypes();
   RegisterCoreTypes();
   RegisterMenusTypes();
