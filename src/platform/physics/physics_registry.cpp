@@ -1,6 +1,7 @@
 #include "platform/physics/physics_registry.h"
 
 #include "platform/engine/registry.h"
+#include "platform/physics/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody.h"
@@ -49,6 +50,51 @@ void RegisterPhysicsTypes() {
   Collider2DType<CircleCollider2D>().Field("radius", &CircleCollider2D::radius);
   Collider2DType<BoxCollider2D>().Field("size", &BoxCollider2D::size);
   r.Component<Rigidbody2D>().Field("velocity", &Rigidbody2D::velocity);
+
+  r.Record<TransformKey>("TransformKey")
+      .Field("time", &TransformKey::time)
+      .Field("position", &TransformKey::position)
+      .Field("rotation", &TransformKey::rotation)
+      .Field("scale", &TransformKey::scale);
+  r.Record<AnimationTrack>("AnimationTrack")
+      .Field("path", &AnimationTrack::path)
+      .Field("position", &AnimationTrack::position)
+      .Field("rotation", &AnimationTrack::rotation)
+      .Field("scale", &AnimationTrack::scale)
+      .Field("keys", &AnimationTrack::keys);
+  r.Record<AnimationEvent>("AnimationEvent")
+      .Field("time", &AnimationEvent::time)
+      .Field("function", &AnimationEvent::function)
+      .Field("stringParameter", &AnimationEvent::stringParameter)
+      .Field("floatParameter", &AnimationEvent::floatParameter)
+      .Field("useFloat", &AnimationEvent::useFloat);
+  r.Record<AnimationClip>("AnimationClip")
+      .Field("name", &AnimationClip::name)
+      .Field("length", &AnimationClip::length)
+      .Field("loop", &AnimationClip::loop)
+      .Field("tracks", &AnimationClip::tracks)
+      .Field("events", &AnimationClip::events);
+  r.Record<AnimatorParameter>("AnimatorParameter")
+      .Field("name", &AnimatorParameter::name)
+      .Field("defaultValue", &AnimatorParameter::defaultValue);
+  r.Record<AnimatorCondition>("AnimatorCondition")
+      .Field("parameter", &AnimatorCondition::parameter)
+      .Field("value", &AnimatorCondition::value);
+  r.Record<AnimatorTransition>("AnimatorTransition")
+      .Field("from", &AnimatorTransition::from)
+      .Field("to", &AnimatorTransition::to)
+      .Field("conditions", &AnimatorTransition::conditions)
+      .Field("blendTime", &AnimatorTransition::blendTime);
+  r.Record<AnimatorStateDef>("AnimatorState")
+      .Field("name", &AnimatorStateDef::name)
+      .Field("clip", &AnimatorStateDef::clip)
+      .Field("speed", &AnimatorStateDef::speed);
+  r.Asset<AnimatorController, DataAsset>("AnimatorController")
+      .Field("parameters", &AnimatorController::parameters)
+      .Field("states", &AnimatorController::states)
+      .Field("defaultState", &AnimatorController::defaultState)
+      .Field("transitions", &AnimatorController::transitions);
+  r.Component<Animator>().Field("controller", &Animator::controller);
 }
 
 }  // namespace engine
