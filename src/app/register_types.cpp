@@ -5,7 +5,9 @@
 #include "menus/register_menus_types.h"
 #include "platform/audio/audio_engine_system.h"
 #include "platform/engine/engine_types.h"
+#include "platform/physics/physics_registry.h"
 #include "platform/ui/ui_registration.h"
+#include "platform/vehicle/vehicle_registry.h"
 #include "progress/db.h"
 
 namespace game {
@@ -14,6 +16,9 @@ void RegisterAllTypes() {
   engine::RegisterEngineTypes();
   engine::audio::RegisterAudioTypes();
   engine::RegisterUiTypes();
+  engine::RegisterPhysicsTypes();
+  engine::RegisterVehicleTypes();
+  // The game's types come after the platform's, whose types they may derive from.
   RegisterProgressTypes();
   RegisterCoreTypes();
   RegisterMenusTypes();
