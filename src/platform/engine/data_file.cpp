@@ -367,16 +367,19 @@ bool ParseJsonText(const std::string& text, const std::string& pathForErrors, nl
   try {
     out = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
     return true;
-  } catch (const nlohmann::json::parse_error& ex) {
+  } catch (const nlohmann::json::exception& ex) {
+    // Syntax errors and numbers too large for a double alike:
     // "[json.exception.parse_error.101] parse error at line 3, column 14: syntax error ..."
     static const std::regex kWhere(R"(at line (\d+), column (\d+): (.*))");
     std::smatch m;
     std::string what = ex.what();
     if (error) {
-      if (std::regex_search(what, m, kWhere))
+      if (std::regex_search(what, m, kWhere)) {
         *error = pathForErrors + ":" + m[1].str() + ":" + m[2].str() + ": " + m[3].str();
-      else
-        *error = pathForErrors + ":" + std::to_string(ex.byte) + ": " + what;
+      } else {
+        size_t tag = what.find("] ");
+        *error = pathForErrors + ": " + (tag == std::string::npos ? what : what.substr(tag + 2));
+      }
     }
     return false;
   }
