@@ -132,6 +132,12 @@ class Reader {
   // A length-prefixed UTF-8 string with the 7-bit variable-length prefix.
   bool ReadString(std::string_view& s, const char* what) {
     const size_t at = pos_;
+    // Names and short texts: a one-byte length that the bytes left cover.
+    if (Remaining() > 0 && bytes_[pos_] < 0x80 && bytes_[pos_] < Remaining()) [[likely]] {
+      s = std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_ + 1), bytes_[pos_]);
+      pos_ += 1 + bytes_[pos_];
+      return true;
+    }
     uint32_t length = 0;
     for (int i = 0;; ++i) {
       uint8_t b = 0;
@@ -618,17 +624,15 @@ class Reader {
   // Depth-first from the root over references: refuses cycles and chains longer than kMaxDepth.
   bool CheckAcyclic() {
     enum : uint8_t { kUnseen, kOnPath, kDone };
-    std::vector<uint8_t> state(g_.objects.size(), kUnseen);
-    struct Frame {
-      uint32_t object;
-      size_t next;
-    };
-    std::vector<Frame> path;
+    std::vector<uint8_t>& state = g_.visitState;
+    state.assign(g_.objects.size(), kUnseen);
+    std::vector<Graph::PathStep>& path = g_.path;
+    path.clear();
     const uint32_t root = g_.index.Find(g_.rootId);
     path.push_back({root, 0});
     state[root] = kOnPath;
     while (!path.empty()) {
-      Frame& f = path.back();
+      Graph::PathStep& f = path.back();
       const Object& o = g_.objects[f.object];
       if (f.next == o.valueCount) {
         state[f.object] = kDone;
