@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/log.h"
 #include "platform/ui/ui_system.h"
 
 namespace engine {
@@ -57,7 +58,11 @@ UiAffine Canvas::ToScreen(const RectLayout& layout) const {
 }
 
 void Canvas::OnEnable() {
-  if (UiSystem* ui = UiSystem::Find()) ui->AddCanvas(this);
+  if (UiSystem* ui = UiSystem::Find())
+    ui->AddCanvas(this);
+  else
+    Debug::LogWarning("Canvas " + gameObject()->name +
+                      ": no UI system installed, so it is neither drawn nor touched");
 }
 
 void Canvas::OnDisable() {

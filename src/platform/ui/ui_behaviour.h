@@ -33,6 +33,7 @@ class UIBehaviour : public Behaviour {
  private:
   std::vector<KeyCode> hotkeyCodes_;
   std::vector<PadButton> padCodes_;
+  std::string loggedUnknown_;
 };
 
 }  // namespace engine

@@ -163,6 +163,9 @@ TEST_F(HotkeyTest, TypingInAFieldDoesNotDriveAndUnknownNamesAreLogged) {
   gas->go->SetActive(false);
   gas->go->SetActive(true);
   EXPECT_EQ(errors, (std::vector<std::string>{"unknown hotkey \"Throttle\" on gas"}));
+  gas->go->SetActive(false);
+  gas->go->SetActive(true);
+  EXPECT_EQ(errors.size(), 1u) << "said once, not at every showing";
 
   GameObject* nameGo = Rect("name", {0, 0}, {600, 80});
   nameGo->AddComponent<Image>();
