@@ -43,6 +43,9 @@ class Graphic : public UIBehaviour, public UiDrawable {
   Color tint() const { return tint_; }
   Color drawColor() const;
 
+  UiDrawable* asDrawable() override { return this; }
+  const Graphic* asGraphic() const override { return this; }
+
   /// True when `local` (own space of `layout`) falls on this graphic.
   virtual bool HitTest(Vec2 local, const RectLayout& layout) const;
 
