@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/audio/audio_listener.h"
+
 namespace engine::ads {
 
 AdSystem& AdSystem::Install(Engine& engine, AdSdkOptions options) {
@@ -33,7 +35,9 @@ AdSdkOptions AdSystem::DefaultOptions(Engine& engine) {
 }
 
 AdSystem::AdSystem(Engine& engine, AdSdkOptions options)
-    : engine_(engine), sdk_(std::move(options)) {}
+    : engine_(engine),
+      sdk_(std::move(options)),
+      audioPause_{&AudioListener::pause, &AudioListener::set_pause} {}
 
 void AdSystem::BeginFrame() {
   // An ad closed since the last frame gives the game back its time before the SDK's events (a

@@ -36,8 +36,8 @@ class AdSystem final : public System {
   const AdSdk& sdk() const { return sdk_; }
   /// True while the system holds the game for a full-screen ad.
   bool holdingGame() const { return holding_; }
-  /// Replaces how the global audio pause is reached (the audio system's listener by default
-  /// once one is installed; tests pass their own).
+  /// Replaces how the global audio pause is reached (AudioListener's by default, which does
+  /// nothing on an engine without an audio system; tests pass their own).
   void SetAudioPause(AudioPause pause) { audioPause_ = std::move(pause); }
 
   void BeginFrame() override;
