@@ -1,5 +1,6 @@
 #include "platform/ui/ui_sdl_input.h"
 
+#include "platform/ui/input_field.h"
 #include "platform/ui/ui_system.h"
 
 namespace engine {
@@ -65,6 +66,28 @@ bool UiSdlInput::Handle(const SDL_Event& e) {
         used_[slot] = false;
       }
       return true;
+    }
+    case SDL_KEYDOWN: {
+      // The first press reaches a focused field through the engine's keys; the repeats of a
+      // held key only come here, so holding Backspace keeps deleting.
+      InputField* f = e.key.repeat ? ui_.focusedInputField() : nullptr;
+      if (!f) return false;
+      switch (e.key.keysym.sym) {
+        case SDLK_BACKSPACE:
+          f->Backspace();
+          return true;
+        case SDLK_DELETE:
+          f->DeleteForward();
+          return true;
+        case SDLK_LEFT:
+          f->MoveCaret(-1);
+          return true;
+        case SDLK_RIGHT:
+          f->MoveCaret(+1);
+          return true;
+        default:
+          return false;
+      }
     }
     case SDL_TEXTINPUT:
       ui_.TypeText(e.text.text);

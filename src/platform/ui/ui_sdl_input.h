@@ -3,7 +3,8 @@
 // pointer, every finger a pointer of its own, typed text goes to the focused input field, and
 // losing focus lets go of every pointer (a window that loses focus never sees the release).
 // Events SDL synthesises (mouse events from touches, touches from the mouse) are skipped, so a
-// tap is one press, not two. Controller buttons map to PadButton with PadButtonFromSdl.
+// tap is one press, not two. Key repeats edit a focused input field (the engine's keys see
+// only the first press). Controller buttons map to PadButton with PadButtonFromSdl.
 #include <SDL.h>
 
 #include <array>

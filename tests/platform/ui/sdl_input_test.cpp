@@ -92,6 +92,15 @@ TEST_F(SdlInputTest, TypedTextReachesTheFocusedField) {
   std::strcpy(text.text.text, "Ada");
   input->Handle(text);
   EXPECT_EQ(field->text, "Ada");
+
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_BACKSPACE;
+  EXPECT_FALSE(input->Handle(key)) << "the first press is the engine's key";
+  key.key.repeat = 1;
+  input->Handle(key);
+  input->Handle(key);
+  EXPECT_EQ(field->text, "A");
 }
 
 }  // namespace
