@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Texture2D : public Asset {
+class Texture2D : public Asset, public std::enable_shared_from_this<Texture2D> {
  public:
   int width = 0;
   int height = 0;
