@@ -54,3 +54,11 @@ float UiDrawContext::verticalScale() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+float UiDrawContext::horizontalScale() const {
+  return std::sqrt(toScreen.a * toScreen.a + toScreen.b * toScreen.b);
+}
+
+}  // namespace engine

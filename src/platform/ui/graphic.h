@@ -22,8 +22,9 @@ struct UiDrawContext {
   UiDrawCommand& Add(UiDrawKind kind, const UiRect& local, Color color, const Component* source);
   /// Axis-aligned screen bounds of `local`.
   UiRect ScreenBounds(const UiRect& local) const;
-  /// Screen pixels per own unit, vertically (for font sizes).
+  /// Screen pixels per own unit, vertically (for font sizes) and horizontally.
   float verticalScale() const;
+  float horizontalScale() const;
 };
 
 class UiDrawable {
