@@ -20,6 +20,7 @@
 #include "platform/engine/registry.h"
 #include "platform/engine/resources.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_registration.h"
 #include "progress/db.h"
 #include "progress/progress_store.h"
 
@@ -121,6 +122,7 @@ class CoreWorld {
  private:
   void Boot() {
     engine::RegisterEngineTypes();
+    engine::RegisterUiTypes();
     engine::audio::RegisterAudioTypes();
     game::RegisterProgressTypes();
     game::RegisterCoreTypes();
