@@ -26,6 +26,7 @@ class Sound : public ::testing::Test {
     game::Toolbox::DB()->prefs.GameMusic() = gameMusic;
     sm->UpdateSoundStatus();
     sm->UpdateMusicStatus();
+    w.Frames(1);  // source fields reach the mixer at the end of the frame
   }
 
   CoreWorld w;
