@@ -12,11 +12,11 @@ namespace game {
 
 void RegisterAllTypes() {
   engine::RegisterEngineTypes();
-  engine::RegisterUiTypes();
   engine::audio::RegisterAudioTypes();
-  game::RegisterProgressTypes();
-  game::RegisterCoreTypes();
-  game::RegisterMenusTypes();
+  engine::RegisterUiTypes();
+  RegisterProgressTypes();
+  RegisterCoreTypes();
+  RegisterMenusTypes();
 }
 
 }  // namespace game
