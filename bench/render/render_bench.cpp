@@ -131,7 +131,7 @@ void BM_Frame(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The same frame without the sun's shadows, to show what the shadow pass costs.
 void BM_FrameNoShadows(benchmark::State& state) {
@@ -151,7 +151,7 @@ void BM_FrameNoShadows(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FrameNoShadows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_FrameNoShadows)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The parts alone: the scene with no widgets, and the widgets over no camera.
 void BM_SceneOnly(benchmark::State& state) {
@@ -167,7 +167,7 @@ void BM_SceneOnly(benchmark::State& state) {
   }
   ReportCalls(state, f.renderer->Stats());
 }
-BENCHMARK(BM_SceneOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SceneOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_WidgetsOnly(benchmark::State& state) {
   Fixture& f = Shared();
@@ -183,7 +183,7 @@ void BM_WidgetsOnly(benchmark::State& state) {
   }
   ReportCalls(state, f.renderer->Stats());
 }
-BENCHMARK(BM_WidgetsOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WidgetsOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // CPU side only: overlay geometry for 150 widgets (text laid out each time).
 void BM_BuildOverlay(benchmark::State& state) {

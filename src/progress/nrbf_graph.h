@@ -78,7 +78,11 @@ class IdMap {
  public:
   void Clear() {
     small_.clear();
-    large_.clear();
+    if (large_.bucket_count() > 1024) {
+      large_ = {};
+    } else {
+      large_.clear();
+    }
   }
   /// False when `id` is already there.
   bool Insert(int32_t id, uint32_t slot) {
@@ -117,7 +121,14 @@ struct Graph {
   std::vector<std::string_view> memberNames;
   std::vector<MemberType> memberTypes;
   std::vector<Value> values;
-  std::vector<Value> scratch;  // the reader's working stack for array elements
+  // The reader's working storage: a stack for array elements and the walk for cycles.
+  std::vector<Value> scratch;
+  struct PathStep {
+    uint32_t object;
+    size_t next;
+  };
+  std::vector<uint8_t> visitState;
+  std::vector<PathStep> path;
 
   std::span<const std::string_view> MemberNames(const ClassInfo& c) const {
     return {memberNames.data() + c.firstMember, c.memberCount};

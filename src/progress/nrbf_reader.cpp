@@ -618,17 +618,15 @@ class Reader {
   // Depth-first from the root over references: refuses cycles and chains longer than kMaxDepth.
   bool CheckAcyclic() {
     enum : uint8_t { kUnseen, kOnPath, kDone };
-    std::vector<uint8_t> state(g_.objects.size(), kUnseen);
-    struct Frame {
-      uint32_t object;
-      size_t next;
-    };
-    std::vector<Frame> path;
+    std::vector<uint8_t>& state = g_.visitState;
+    state.assign(g_.objects.size(), kUnseen);
+    std::vector<Graph::PathStep>& path = g_.path;
+    path.clear();
     const uint32_t root = g_.index.Find(g_.rootId);
     path.push_back({root, 0});
     state[root] = kOnPath;
     while (!path.empty()) {
-      Frame& f = path.back();
+      Graph::PathStep& f = path.back();
       const Object& o = g_.objects[f.object];
       if (f.next == o.valueCount) {
         state[f.object] = kDone;

@@ -85,11 +85,15 @@ TEST(NrbfReader, MatchesByNameDropsUnknownMembersOfEveryKindAndFollowsForwardRef
   testing::ExpectSameRecord(*p, expected);
 }
 
-TEST(NrbfReader, AcceptsUntypedClassesBoxedValuesOtherIdsAndRunsOfNullsAsMembers) {
+TEST(NrbfReader, AcceptsUntypedAndSystemClassesBoxedValuesOtherIdsAndRunsOfNullsAsMembers) {
   StreamBuilder s;
   s.Header(7).Library(5, "x");
   s.UntypedClass(7, "Prefs", {"lastClaimedRewardTime", "goldCoins", "gameAudio", "gameMode"}, 5);
   s.Boxed(P::DateTime).U64(99).Boxed(P::Int32).Int(-5).Boxed(P::Boolean).Bool(true).Null();
+  // Two system classes nobody refers to: with member types, and without (kind 2).
+  s.Class(8, "System.Version", {{"_Major", B::Primitive, P::Int32}, {"_Label", B::String}}, 0);
+  s.Int(1).String(9, "beta");
+  s.U8(2).Int(10).Text("System.Object").Int(1).Text("x").Boxed(P::Int64).U64(3);
   s.End();
   nrbf::DecodeError error;
   auto p = Decode(s.bytes, error);

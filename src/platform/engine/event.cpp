@@ -120,6 +120,16 @@ std::string ReadEvent(const nlohmann::json& j, Event& e, LoadContext& ctx) {
   e.bindings_.assign(j.size(), Event::Binding{});
   for (size_t i = 0; i < j.size(); ++i) {
     const std::string at = std::to_string(i);
+    auto Fail = [&at](const std::string& sub, const std::string& msg) {
+      std::string err = msg;
+      for (size_t end = sub.size(); end != std::string::npos && end > 0;) {
+        size_t start = sub.rfind('/', end - 1);
+        size_t from = start == std::string::npos ? 0 : start + 1;
+        err = codec::NestError(sub.substr(from, end - from), err);
+        end = start;
+      }
+      return codec::NestError(at, err);
+    };
     const nlohmann::json& b = j[i];
     if (!b.is_object())
       return codec::NestError(at, codec::Expected("a binding {target, method}", b));
@@ -128,21 +138,20 @@ std::string ReadEvent(const nlohmann::json& j, Event& e, LoadContext& ctx) {
         return codec::NestError(at, "unknown key '" + k + "' in a binding");
     auto method = b.find("method");
     if (method == b.end() || !method->is_string() || method->get<std::string>().empty())
-      return codec::NestError(at + "/method", "a binding needs a method name");
+      return Fail("method", "a binding needs a method name");
     auto target = b.find("target");
     if (target == b.end() || !target->is_string())
-      return codec::NestError(at + "/target", "a binding needs a target (\"#id\" or \"..\")");
+      return Fail("target", "a binding needs a target (\"#id\" or \"..\")");
     Event::Binding& out = e.bindings_[i];
     out.method = method->get<std::string>();
     if (auto type = b.find("type"); type != b.end()) {
-      if (!type->is_string())
-        return codec::NestError(at + "/type", codec::Expected("a string", *type));
+      if (!type->is_string()) return Fail("type", codec::Expected("a string", *type));
       out.type = type->get<std::string>();
       const TypeInfo* t = Registry::Get().Find(out.type);
       if (!t || t->kind != TypeInfo::Kind::Component)
-        return codec::NestError(at + "/type", "unknown component type '" + out.type + "'");
+        return Fail("type", "unknown component type '" + out.type + "'");
       if (!t->FindMethod(out.method))
-        return codec::NestError(at + "/method", out.type + " has no method '" + out.method + "'");
+        return Fail("method", out.type + " has no method '" + out.method + "'");
     }
     if (auto arg = b.find("arg"); arg != b.end()) {
       const nlohmann::json& a = *arg;
@@ -160,18 +169,17 @@ std::string ReadEvent(const nlohmann::json& j, Event& e, LoadContext& ctx) {
         auto slot = out.arg;
         codec::ResolveRef(
             a["object"], ctx, [slot](GameObject* go) { slot->v = static_cast<Object*>(go); }, &err);
-        if (!err.empty()) return codec::NestError(at + "/arg/object", err);
+        if (!err.empty()) return Fail("arg/object", err);
       } else if (a.is_object() && a.size() == 1 && a.contains("asset") && a["asset"].is_string()) {
         const std::string path = a["asset"].get<std::string>();
         auto asset = ctx.LoadAsset(path, typeid(Asset));
-        if (!asset) return codec::NestError(at + "/arg/asset", "missing asset '" + path + "'");
+        if (!asset) return Fail("arg/asset", "missing asset '" + path + "'");
         out.arg = std::make_shared<MethodArg>(std::move(asset));
       } else if (!a.is_null()) {
-        return codec::NestError(
-            at + "/arg",
-            "expected a constant (true, 3, 1.5, \"text\", {\"object\": \"#id\"} or "
-            "{\"asset\": \"path\"}), got " +
-                std::string(a.type_name()));
+        return Fail("arg",
+                    "expected a constant (true, 3, 1.5, \"text\", {\"object\": \"#id\"} or "
+                    "{\"asset\": \"path\"}), got " +
+                        std::string(a.type_name()));
       }
     }
     std::string err;
@@ -182,12 +190,12 @@ std::string ReadEvent(const nlohmann::json& j, Event& e, LoadContext& ctx) {
           bound.target = go;
           // A misspelt method is a fault of the file, found while it loads, not at the first tap.
           if (go && !Receiver(*go, bound))
-            throw std::runtime_error("no component " +
+            throw std::runtime_error("/" + std::to_string(i) + "/target: no component " +
                                      (bound.type.empty() ? "" : bound.type + " ") + "of '" +
                                      go->name + "' has method '" + bound.method + "'");
         },
         &err);
-    if (!err.empty()) return codec::NestError(at + "/target", err);
+    if (!err.empty()) return Fail("target", err);
   }
   return "";
 }

@@ -17,26 +17,28 @@ namespace {
 class CopyContext : public LoadContext {
  public:
   void ResolveObject(const std::string& ref, std::function<void(GameObject*)> set) override {
-    pending_.push_back({ref, std::move(set)});
+    pending_.push_back({ref, where, std::move(set)});
   }
   std::shared_ptr<Asset> LoadAsset(const std::string& path, std::type_index type) override {
     return Engine::Current().resources().TryLoad(path, type, nullptr);
   }
 
   void Resolve() {
-    for (auto& [ref, set] : pending_) {
-      GameObject* target = Lookup(ref);
+    for (auto& p : pending_) {
+      GameObject* target = Lookup(p.ref);
       if (auto it = copies.find(target); it != copies.end()) target = it->second;
       try {
-        set(target);
+        p.set(target);
       } catch (const std::exception& ex) {
-        Debug::LogError("Instantiate: " + std::string(ex.what()));
+        std::string what = ex.what();
+        Debug::LogError("Instantiate: " + p.where + (what.rfind('/', 0) == 0 ? "" : ": ") + what);
       }
     }
     pending_.clear();
   }
 
   std::unordered_map<GameObject*, GameObject*> copies;  // original -> copy
+  std::string where;                                    // the field being copied, for error lines
 
  private:
   static GameObject* Lookup(const std::string& ref) {
@@ -48,13 +50,19 @@ class CopyContext : public LoadContext {
     std::from_chars(ref.data() + colon + 1, ref.data() + ref.size(), id.generation);
     return dynamic_cast<GameObject*>(ObjectTable::Get().Find(id));
   }
-  std::vector<std::pair<std::string, std::function<void(GameObject*)>>> pending_;
+  struct Pending {
+    std::string ref;
+    std::string where;
+    std::function<void(GameObject*)> set;
+  };
+  std::vector<Pending> pending_;
 };
 
 void CopyFields(const TypeInfo* type, const void* from, void* to, CopyContext& ctx,
                 const std::string& where) {
   for (const TypeInfo* t = type; t; t = t->base)
     for (const FieldInfo& f : t->fields) {
+      ctx.where = where + "." + f.name;
       std::string err = f.read(to, f.write(from), ctx);
       if (!err.empty()) Debug::LogError("Instantiate: " + where + "." + f.name + ": " + err);
     }

@@ -409,6 +409,13 @@ bool World::IsSleeping(BodyId id) const {
   const BodySlot* b = impl_->Find(id);
   return b && b->body->getActivationState() == ISLAND_SLEEPING;
 }
+void World::SetCanSleep(BodyId id, bool canSleep) {
+  BodySlot* b = impl_->Find(id);
+  if (!b) return;
+  b->canSleep = canSleep;
+  if (b->kinematic) return;
+  b->body->forceActivationState(canSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+}
 void World::WakeUp(BodyId id) {
   BodySlot* b = impl_->Find(id);
   if (b) b->body->activate(true);

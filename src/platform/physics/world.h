@@ -56,6 +56,8 @@ class World {
   void SetCenterOfMass(BodyId body, Vec3 centerOfMass);
 
   bool IsSleeping(BodyId body) const;
+  /// A body that may not sleep stays simulated at rest (a car, whose wheels must keep working).
+  void SetCanSleep(BodyId body, bool canSleep);
   void WakeUp(BodyId body);
   void Sleep(BodyId body);
 

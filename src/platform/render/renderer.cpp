@@ -63,8 +63,8 @@ bool Renderer::Init(std::string& error) {
   mu_ = {u(p, "uViewProj"),  u(p, "uLightViewProj"),  u(p, "uUvTransform"), u(p, "uNormalOffset"),
          u(p, "uBaseColor"), u(p, "uEmissive"),       u(p, "uUseTexture"),  u(p, "uTexture"),
          u(p, "uUnlit"),     u(p, "uToLight"),        u(p, "uLightColor"),  u(p, "uAmbient"),
-         u(p, "uShadows"),   u(p, "uShadowStrength"), u(p, "uShadowTexel"), u(p, "uShadowMap"),
-         u(p, "uCameraPos"), u(p, "uFogMode"),        u(p, "uFogColor"),    u(p, "uFogParams")};
+         u(p, "uShadows"),   u(p, "uShadowStrength"), u(p, "uShadowMap"),   u(p, "uCameraPos"),
+         u(p, "uFogMode"),   u(p, "uFogColor"),       u(p, "uFogParams")};
   shadowViewProj_ = u(shadowProgram_, "uLightViewProj");
   p = skyProgram_;
   su_ = {u(p, "uRight"), u(p, "uUp"),      u(p, "uForward"), u(p, "uGradient"),
@@ -446,7 +446,10 @@ void Renderer::DrawSky(const SceneDrawList& scene, const CameraView& cam, float 
   SetColor3(su_.top, scene.sky.top);
   SetColor3(su_.horizon, scene.sky.horizon);
   SetColor3(su_.bottom, scene.sky.bottom);
-  gl::Disable(GL_DEPTH_TEST);
+  // Drawn after the opaque pass at the far plane: only pixels no geometry covered get shaded,
+  // which matters when the rasteriser is the CPU.
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
   gl::DepthMask(GL_FALSE);
   gl::Disable(GL_BLEND);
   gl::Disable(GL_CULL_FACE);
@@ -454,6 +457,7 @@ void Renderer::DrawSky(const SceneDrawList& scene, const CameraView& cam, float 
   gl::DrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.sceneDrawCalls;
   gl::DepthMask(GL_TRUE);
+  gl::Enable(GL_CULL_FACE);
 }
 
 void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, int width,
@@ -491,7 +495,6 @@ void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, i
   switch (cam.clearFlags) {
     case ClearFlags::Sky:
       gl::Clear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(scene, cam, aspect);
       break;
     case ClearFlags::SolidColor:
       gl::ClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
@@ -506,7 +509,9 @@ void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, i
 
   PlanCamera(scene.draws, *resources_, viewProj, cam.position, forward, cam.cullingMask, plan_);
   stats_.culled += plan_.culled;
+  const bool sky = cam.clearFlags == ClearFlags::Sky;
   if (plan_.order.empty()) {
+    if (sky) DrawSky(scene, cam, aspect);
     gl::Disable(GL_SCISSOR_TEST);
     return;
   }
@@ -523,7 +528,6 @@ void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, i
   SetColor3(mu_.ambient, scene.ambient);
   gl::Uniform1i(mu_.shadows, shadows ? 1 : 0);
   gl::Uniform1f(mu_.shadowStrength, Clamp01(light.shadowStrength));
-  gl::Uniform2f(mu_.shadowTexel, 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
   gl::Uniform3f(mu_.cameraPos, cam.position.x, cam.position.y, cam.position.z);
   const Fog& fog = scene.fog;
   gl::Uniform1i(mu_.fogMode, static_cast<int>(fog.mode));
@@ -544,6 +548,10 @@ void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, i
   gl::Disable(GL_BLEND);
   gl::DepthMask(GL_TRUE);
   DrawBatches(plan_.opaque);
+  if (sky) {
+    DrawSky(scene, cam, aspect);
+    gl::UseProgram(meshProgram_);
+  }
 
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -138,8 +138,8 @@ class Renderer {
 
   struct MeshUniforms {
     GLint viewProj, lightViewProj, uvTransform, normalOffset, baseColor, emissive, useTexture,
-        texture, unlit, toLight, lightColor, ambient, shadows, shadowStrength, shadowTexel,
-        shadowMap, cameraPos, fogMode, fogColor, fogParams;
+        texture, unlit, toLight, lightColor, ambient, shadows, shadowStrength, shadowMap, cameraPos,
+        fogMode, fogColor, fogParams;
   } mu_{};
   GLint shadowViewProj_ = -1;
   struct SkyUniforms {

@@ -55,7 +55,6 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform int uShadows;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uCameraPos;
 uniform int uFogMode;
@@ -66,14 +65,9 @@ out vec4 fragColor;
 float ShadowFactor() {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Linear filtering on a compare texture already blends 2x2 texels; four such taps half a
-  // texel apart soften the edge further at a cost the software rasteriser can carry.
-  vec2 o = uShadowTexel * 0.5;
-  float lit = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
-              texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
-              texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
-              texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
-  return lit * 0.25;
+  // One tap: linear filtering on a compare texture already blends the 2x2 nearest texels, and
+  // every further tap costs the software rasteriser a sixth of its frame.
+  return texture(uShadowMap, p);
 }
 
 void main() {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/engine/resources.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_behaviour.h"
+#include "platform/ui/ui_registration.h"
 
 namespace engine {
 
@@ -19,6 +21,7 @@ UiSystem* UiSystem::Find() {
 
 UiSystem& UiSystem::Install(Engine& engine) {
   if (UiSystem* ui = engine.GetSystem<UiSystem>()) return *ui;
+  RegisterUiResourceLoaders(engine.resources());
   return *engine.AddSystem<UiSystem>(engine);
 }
 

@@ -66,6 +66,7 @@ struct VehicleModel::Impl : btActionInterface {
   float steerAngle = 0;
   float forwardKmh = 0;
   float appliedDrag = -1;
+  bool ownsBody = true;
   // Velocity the body moved with in the last step. Read after the step, Bullet's velocity also
   // holds the suspension's push against the next step's gravity: 0.7 km/h on a parked car.
   btVector3 stepVelocity{0, 0, 0};
@@ -108,6 +109,7 @@ struct VehicleModel::Impl : btActionInterface {
 
 void VehicleModel::Impl::FixedStep(float dt) {
   btRigidBody* chassisBody = world.BulletBody(body);
+  if (!chassisBody) return;  // the owner's body went away before this vehicle did
   stepVelocity = chassisBody->getLinearVelocity();
   forwardKmh = static_cast<float>(stepVelocity.dot(Forward())) * kKmh;
   float speedMs = std::fabs(forwardKmh) / kKmh;
@@ -186,28 +188,45 @@ VehicleModel::VehicleModel(physics::World& world, const VehicleSettings& setting
   box.center = settings.chassisCenter;
   box.userData = colliderUserData;
   m.chassis = world.CreateCollider(m.body, box);
-  m.appliedDrag = DragForThrottle(0);
+  BuildWheels();
+}
 
-  btRigidBody* chassisBody = world.BulletBody(m.body);
-  m.raycaster = std::make_unique<WheelRaycaster>(world, m.body);
+VehicleModel::VehicleModel(physics::World& world, const VehicleSettings& settings,
+                           physics::BodyId body)
+    : impl_(std::make_unique<Impl>(world, settings)) {
+  Impl& m = *impl_;
+  m.body = body;
+  m.ownsBody = false;
+  world.SetMass(body, settings.mass);
+  world.SetAngularDrag(body, settings.angularDrag);
+  world.SetCenterOfMass(body, settings.centerOfMass);
+  world.SetDrag(body, DragForThrottle(0));
+  world.SetCanSleep(body, false);  // a sleeping chassis would stop its wheels from updating
+  BuildWheels();
+}
+
+void VehicleModel::BuildWheels() {
+  Impl& m = *impl_;
+  m.appliedDrag = DragForThrottle(0);
+  btRigidBody* chassisBody = m.world.BulletBody(m.body);
+  m.raycaster = std::make_unique<WheelRaycaster>(m.world, m.body);
   btRaycastVehicle::btVehicleTuning tuning;
   m.vehicle = std::make_unique<btRaycastVehicle>(tuning, chassisBody, m.raycaster.get());
   m.vehicle->setCoordinateSystem(0, 1, 2);
-  for (const WheelSettings& w : settings.wheels) {
+  for (const WheelSettings& w : m.s.wheels) {
     // Axle along -x makes Bullet's forward +z, our nose.
-    m.vehicle->addWheel(ToBt(w.position - settings.centerOfMass), btVector3(0, -1, 0),
-                        btVector3(-1, 0, 0), settings.suspensionRestLength, w.radius, tuning,
-                        w.steered);
+    m.vehicle->addWheel(ToBt(w.position - m.s.centerOfMass), btVector3(0, -1, 0),
+                        btVector3(-1, 0, 0), m.s.suspensionRestLength, w.radius, tuning, w.steered);
   }
   for (int i = 0; i < m.vehicle->getNumWheels(); ++i) m.ApplyWheel(i);
-  m.rpm = settings.minEngineRpm;
-  world.Bullet().addAction(impl_.get());
+  m.rpm = m.s.minEngineRpm;
+  m.world.Bullet().addAction(impl_.get());
 }
 
 VehicleModel::~VehicleModel() {
   impl_->world.Bullet().removeAction(impl_.get());
   impl_->vehicle.reset();
-  impl_->world.DestroyBody(impl_->body);
+  if (impl_->ownsBody) impl_->world.DestroyBody(impl_->body);
 }
 
 void VehicleModel::Update() {
@@ -251,6 +270,7 @@ const VehicleControls& VehicleModel::Controls() const {
 
 void VehicleModel::Reset() {
   Impl& m = *impl_;
+  if (!m.world.IsValid(m.body)) return;
   physics::Pose p = m.world.GetPose(m.body);
   Vec3 fwd = p.rotation * Vec3::Forward();
   float fx = fwd.x, fz = fwd.z;
@@ -296,6 +316,9 @@ const SportsModeState& VehicleModel::SportsMode() const {
 }
 void VehicleModel::ClearSportsModeFirstUse() {
   impl_->sports.firstUse = false;
+}
+void VehicleModel::SetSportsModeState(const SportsModeState& state) {
+  impl_->sports = state;
 }
 
 int VehicleModel::Gear() const {
@@ -368,10 +391,14 @@ bool VehicleModel::OnContact(const physics::ContactEvent& e) {
   bool isB = m.world.GetBody(e.b) == m.body;
   if (isA == isB) return false;  // not ours (or, oddly, both ours)
   // The normal pushes a away from b; the dent goes the way the car is pushed.
-  Vec3 push = isA ? e.normal : -e.normal;
+  return OnImpact(e.point, isA ? e.normal : -e.normal, e.relativeSpeed);
+}
+
+bool VehicleModel::OnImpact(Vec3 point, Vec3 push, float closingSpeed) {
+  Impl& m = *impl_;
   physics::Pose p = m.world.GetPose(m.body);
   Quat inv = p.rotation.Inverse();
-  return m.damage.Hit(m.s, inv * (e.point - p.position), inv * push, e.relativeSpeed);
+  return m.damage.Hit(m.s, inv * (point - p.position), inv * push, closingSpeed);
 }
 
 }  // namespace engine::vehicle

@@ -21,6 +21,10 @@ class VehicleModel {
   /// `colliderUserData` tags the body's collider (the component layer keeps its id there).
   VehicleModel(physics::World& world, const VehicleSettings& settings, const physics::Pose& pose,
                std::uint64_t colliderUserData = 0);
+  /// Builds the wheels on a body that already exists with its colliders (a Rigidbody
+  /// component's); the settings' mass and centre of mass are given to it. The body stays the
+  /// owner's.
+  VehicleModel(physics::World& world, const VehicleSettings& settings, physics::BodyId body);
   ~VehicleModel();
   VehicleModel(const VehicleModel&) = delete;
   VehicleModel& operator=(const VehicleModel&) = delete;
@@ -56,6 +60,8 @@ class VehicleModel {
   const SportsModeState& SportsMode() const;
   /// Clears the first-use flag (a new run starts).
   void ClearSportsModeFirstUse();
+  /// Takes over sports mode bookkeeping kept before the vehicle was built (settings unchanged).
+  void SetSportsModeState(const SportsModeState& state);
 
   // --- state ------------------------------------------------------------------------------
   int Gear() const;
@@ -85,10 +91,13 @@ class VehicleModel {
   /// Feeds a contact of the world; dents the body when it involves it hard enough. Returns
   /// true when it dented.
   bool OnContact(const physics::ContactEvent& contact);
+  /// A hit at a world point, pushing the car along `push`, at `closingSpeed` m/s.
+  bool OnImpact(Vec3 point, Vec3 push, float closingSpeed);
 
   struct Impl;
 
  private:
+  void BuildWheels();
   std::unique_ptr<Impl> impl_;
 };
 

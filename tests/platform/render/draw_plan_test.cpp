@@ -133,5 +133,18 @@ TEST(Matrices, PerspectiveAndViewFollowOurLeftHandedWorld) {
   EXPECT_NEAR(Dot(tangent, normal), 0, 1e-4f);
 }
 
+TEST(Matrices, CameraClipSpaceMatchesTheEngines) {
+  // The engine maps world points to the screen with its own Mat4 (e.g. for markers that follow
+  // objects); what we draw must land on the same pixels.
+  Vec3 eye{3, 4, -7};
+  Quat rot = Quat::Euler(20, -35, 5);
+  Mat4 ours = Multiply(PerspectiveMatrix(55, 1.6f, 0.3f, 500), ViewMatrix(eye, rot));
+  Mat4 engines = Mat4::Perspective(55, 1.6f, 0.3f, 500) * Mat4::View(eye, rot);
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(ours.m[i], engines.m[i], 1e-4f) << i;
+  Mat4 trs = ComposeTrs({1, 2, 3}, rot, {2, 1, 0.5f});
+  Mat4 etrs = Mat4::TRS({1, 2, 3}, rot, {2, 1, 0.5f});
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(trs.m[i], etrs.m[i], 1e-5f) << i;
+}
+
 }  // namespace
 }  // namespace engine::render

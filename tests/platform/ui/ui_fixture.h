@@ -24,7 +24,7 @@ class UiTest : public ::testing::Test {
     dir = std::filesystem::temp_directory_path() /
           ("vh-ui-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     engine::EngineConfig c;
-    c.assetsDir = VH_FIXTURES_DIR;
+    c.assetsDir = assetsDir;
     c.dataDir = dir.string();
     c.seed = 1;
     eng = std::make_unique<engine::Engine>(c);
@@ -64,9 +64,9 @@ class UiTest : public ::testing::Test {
     c->go->AddComponent<engine::Image>();
     c->button = c->go->AddComponent<engine::Button>();
     Counted* raw = c.get();
-    c->button->onPointerDown.AddListener([raw](const engine::MethodArg&) { ++raw->downs; });
-    c->button->onPointerUp.AddListener([raw](const engine::MethodArg&) { ++raw->ups; });
-    c->button->onClick.AddListener([raw](const engine::MethodArg&) { ++raw->clicks; });
+    c->button->onPointerDown.AddListener([raw] { ++raw->downs; });
+    c->button->onPointerUp.AddListener([raw] { ++raw->ups; });
+    c->button->onClick.AddListener([raw] { ++raw->clicks; });
     buttons.push_back(std::move(c));
     return raw;
   }
@@ -78,6 +78,8 @@ class UiTest : public ::testing::Test {
   }
 
   std::filesystem::path dir;
+  /// Set before UiTest::SetUp to boot on other assets.
+  std::string assetsDir = VH_FIXTURES_DIR;
   std::unique_ptr<engine::Engine> eng;
   engine::UiSystem* ui = nullptr;
   engine::GameObject* canvasGo = nullptr;

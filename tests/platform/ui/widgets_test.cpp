@@ -10,10 +10,31 @@ using uitest::UiTest;
 
 namespace {
 
+/// Hears the values the widgets' events pass to their bound methods.
+class Listener : public Behaviour {
+  VH_COMPONENT(Listener)
+ public:
+  std::vector<bool> flags;
+  std::vector<std::string> texts, ended;
+  void OnFlag(bool on) { flags.push_back(on); }
+  void OnText(std::string s) { texts.push_back(std::move(s)); }
+  void OnEnd(std::string s) { ended.push_back(std::move(s)); }
+  static void Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Registry::Get()
+        .Component<Listener>()
+        .Method("OnFlag", &Listener::OnFlag)
+        .Method("OnText", &Listener::OnText)
+        .Method("OnEnd", &Listener::OnEnd);
+  }
+};
+
 struct ToggleRig {
   Toggle* toggle;
   Image* check;
-  std::vector<bool> changes;
+  Listener* listener;
 };
 
 class ToggleTest : public UiTest {
@@ -27,8 +48,9 @@ class ToggleTest : public UiTest {
     rig.check->raycastTarget = false;
     rig.toggle = go->AddComponent<Toggle>();
     rig.toggle->graphic = rig.check;
-    rig.toggle->onValueChanged.AddListener(
-        [this](const MethodArg& a) { rig.changes.push_back(std::get<bool>(a.v)); });
+    Listener::Register();
+    rig.listener = go->AddComponent<Listener>();
+    rig.toggle->onValueChanged.AddBinding(go, "OnFlag");
   }
   void Click() {
     ui->events().PointerDown(0, CenterOf(go));
@@ -46,18 +68,18 @@ TEST_F(ToggleTest, ClickFlipsAndReportsTheNewValue) {
   Click();
   EXPECT_TRUE(rig.toggle->isOn);
   EXPECT_TRUE(rig.check->enabled());
-  EXPECT_EQ(rig.changes, (std::vector<bool>{false, true}));
+  EXPECT_EQ(rig.listener->flags, (std::vector<bool>{false, true}));
 }
 
 TEST_F(ToggleTest, SetIsOnNotifiesOnlyOnChangeAndWithoutNotifyNever) {
   rig.toggle->SetIsOn(true);  // already on
-  EXPECT_TRUE(rig.changes.empty());
+  EXPECT_TRUE(rig.listener->flags.empty());
   rig.toggle->SetIsOnWithoutNotify(false);
   EXPECT_FALSE(rig.toggle->isOn);
   EXPECT_FALSE(rig.check->enabled());
-  EXPECT_TRUE(rig.changes.empty());
+  EXPECT_TRUE(rig.listener->flags.empty());
   rig.toggle->SetIsOn(true);
-  EXPECT_EQ(rig.changes, (std::vector<bool>{true}));
+  EXPECT_EQ(rig.listener->flags, (std::vector<bool>{true}));
   rig.toggle->interactable = false;
   Click();
   EXPECT_TRUE(rig.toggle->isOn) << "a non-interactable toggle does not flip";
@@ -77,10 +99,10 @@ class InputFieldTest : public UiTest {
     field->textComponent = text;
     field->placeholder = placeholder;
     field->caretBlinkRate = 0;
-    field->onValueChanged.AddListener(
-        [this](const MethodArg& a) { values.push_back(std::get<std::string>(a.v)); });
-    field->onEndEdit.AddListener(
-        [this](const MethodArg& a) { ended.push_back(std::get<std::string>(a.v)); });
+    Listener::Register();
+    listener = go->AddComponent<Listener>();
+    field->onValueChanged.AddBinding(go, "OnText");
+    field->onEndEdit.AddBinding(go, "OnEnd");
   }
   void Tap(Vec2 p) {
     ui->events().PointerDown(0, p);
@@ -96,12 +118,12 @@ class InputFieldTest : public UiTest {
   Text* text = nullptr;
   Text* placeholder = nullptr;
   InputField* field = nullptr;
-  std::vector<std::string> values, ended;
+  Listener* listener = nullptr;
 };
 
 TEST_F(InputFieldTest, TypingAndBackspaceChangeTheTextAtTheCaret) {
   ui->TypeText("ignored");
-  EXPECT_TRUE(values.empty()) << "nothing is typed before the field has focus";
+  EXPECT_TRUE(listener->texts.empty()) << "nothing is typed before the field has focus";
 
   Tap(CenterOf(go));
   ASSERT_TRUE(field->isFocused());
@@ -123,7 +145,7 @@ TEST_F(InputFieldTest, TypingAndBackspaceChangeTheTextAtTheCaret) {
   Key(KeyCode::Delete);
   EXPECT_EQ(field->text, "ao");
   // The first backspace takes the "!", the second the whole ë.
-  EXPECT_EQ(values, (std::vector<std::string>{"Zoë", "Zoë!", "Zoë", "Zo", "Zao", "ao"}));
+  EXPECT_EQ(listener->texts, (std::vector<std::string>{"Zoë", "Zoë!", "Zoë", "Zo", "Zao", "ao"}));
 }
 
 TEST_F(InputFieldTest, LimitCountsCharactersAndTheEditEndsOnReturnOrATapElsewhere) {
@@ -135,7 +157,7 @@ TEST_F(InputFieldTest, LimitCountsCharactersAndTheEditEndsOnReturnOrATapElsewher
   EXPECT_EQ(field->text, "éèê");
   Key(KeyCode::Return);
   EXPECT_FALSE(field->isFocused());
-  EXPECT_EQ(ended, (std::vector<std::string>{"éèê"}));
+  EXPECT_EQ(listener->ended, (std::vector<std::string>{"éèê"}));
   ui->TypeText("y");
   EXPECT_EQ(field->text, "éèê");
 
@@ -143,7 +165,7 @@ TEST_F(InputFieldTest, LimitCountsCharactersAndTheEditEndsOnReturnOrATapElsewher
   Key(KeyCode::Backspace);
   Tap(Screen({10, 10}));  // elsewhere
   EXPECT_FALSE(field->isFocused());
-  EXPECT_EQ(ended.back(), "éè");
+  EXPECT_EQ(listener->ended.back(), "éè");
   EXPECT_EQ(text->caret, -1);
 }
 

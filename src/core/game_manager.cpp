@@ -1,0 +1,92 @@
+#include "core/game_manager.h"
+
+#include "core/analytics_service.h"
+#include "core/constants.h"
+#include "core/loading.h"
+#include "core/require.h"
+#include "core/toolbox.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/resources.h"
+#include "progress/db.h"
+
+namespace game {
+
+void GameManager::Start() {
+  AnalyticsService::Get().Initialize();
+  Prefs& prefs = Require(Toolbox::DB(), "Toolbox.DB").prefs;
+  if (prefs.FirstRun()) {
+    Instantiate_Consent();
+    // One reading of the clock, so the reminder is due exactly a day after the first launch.
+    DateTime now = DateTime::Now();
+    prefs.FirstTimeOpenTime() = now;
+    prefs.FirstRun() = false;
+    prefs.LastNotificationFireTime() = now.AddHours(24);
+    return;
+  }
+  engine::Scene* active = engine::SceneManagement::GetActiveScene();
+  if (active && active->buildIndex == Constants::iAd_SceneID)
+    LoadScene(Constants::sceneIndex_Menu, false, SceneDelay);
+}
+
+void GameManager::LateUpdate() {
+  if (async && async->progress == 1.0f) async.reset();
+}
+
+void GameManager::OnApplicationFocus(bool focus) {
+  if (!focus) engine::Debug::Log("Out of fucus");
+}
+
+void GameManager::OnApplicationQuit() {
+  Require(Toolbox::DB(), "Toolbox.DB").Save_Binary_Prefs();
+}
+
+void GameManager::Set_DefaultValues() {
+  engine::Time::SetTimeScale(1);
+}
+
+void GameManager::LoadScene(int _index, bool _showLoading, float _delay) {
+  Require(Toolbox::DB(), "Toolbox.DB").Save_Binary_Prefs();
+  nextSceneIndex = _index;
+  StartCoroutine(CR_LoadScene(_index, _showLoading, _delay));
+}
+
+engine::Routine GameManager::CR_LoadScene(int _index, bool _showLoading, float _delay) {
+  co_await engine::WaitForSeconds(_delay);
+  engine::Ref<engine::GameObject> loadingScreen;
+  if (_showLoading) loadingScreen = Instantiate_Loading();
+  // Keep our own handle: LateUpdate clears `async` once the load reports full progress, which
+  // can happen before this routine resumes.
+  std::shared_ptr<engine::SceneLoadOperation> op = engine::SceneManagement::LoadSceneAsync(_index);
+  async = op;
+  co_await engine::WaitFor(op);
+  if (engine::GameObject* screen = loadingScreen.get()) {
+    Loading* loading = screen->GetComponent<Loading>();
+    if (loading && !loading->IsTemporaryLoading()) engine::Destroy(screen);
+  }
+}
+
+int GameManager::GetCurrentLevelGameScene() {
+  const Prefs& prefs = Require(Toolbox::DB(), "Toolbox.DB").prefs;
+  std::string path = Constants::TemplateFolderPath + Constants::LevelsScriptablesFolderPath +
+                     std::to_string(prefs.LastSelectedLevel());
+  // The level description type belongs to the level code; its field is read by name.
+  std::shared_ptr<engine::DataAsset> level =
+      engine::Resources::Current().Load<engine::DataAsset>(path);
+  if (!level) throw std::runtime_error("level description '" + path + "' is missing");
+  const engine::FieldInfo* field =
+      level->assetType ? level->assetType->FindField("levelGameScene") : nullptr;
+  if (!field) throw std::runtime_error("'" + path + "' has no levelGameScene");
+  nlohmann::json value = field->write(level.get());
+  int scene = value.is_number_integer() ? value.get<int>() : Constants::sceneIndex_Game_1;
+  if (scene >= Constants::sceneIndex_Game_2 && scene <= Constants::sceneIndex_Game_4) return scene;
+  return Constants::sceneIndex_Game_1;
+}
+
+engine::Routine GameManager::CR_InstantiateObj(std::shared_ptr<engine::Template> _obj,
+                                               float _delay) {
+  co_await engine::WaitForSeconds(_delay);
+  if (_obj) engine::Instantiate(_obj);
+}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace game {
+
+/// Registers the menu and dialog components with their fields and button handlers. Safe to call
+/// more than once.
+void RegisterMenusTypes();
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#include "platform/vehicle/vehicle_camera.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace engine {
+
+void VehicleCamera::Start() {
+  vehicle::CameraMode current = rig_.Mode();
+  rig_.Settings() = settings;
+  rig_.SetMode(current);
+  rig_.Snap();
+}
+
+void VehicleCamera::SetTarget(VehicleController* vehicle) {
+  target = vehicle;
+  rig_.Snap();
+}
+
+void VehicleCamera::NextView() {
+  rig_.NextView();
+}
+
+void VehicleCamera::LateUpdate() {
+  VehicleController* car = target.get();
+  if (!car) return;
+  vehicle::CameraTarget t;
+  Transform* ct = car->transform();
+  t.pose = {ct->position(), ct->rotation()};
+  if (auto* rb = car->GetComponent<Rigidbody>()) t.body = rb->bodyId();
+  physics::Pose p = rig_.Update(Time::deltaTime(), t, &PhysicsSystem::Current().world());
+  transform()->SetPosition(p.position);
+  transform()->SetRotation(p.rotation);
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "platform/vehicle/vehicle_controller.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigidbody.h"
+
+namespace engine {
+
+void VehicleController::OnEnable() {
+  if (started()) Build();  // enabled again after a disable took the car down
+}
+
+void VehicleController::Start() {
+  Build();
+}
+
+void VehicleController::Build() {
+  if (model_) return;
+  GameObject* go = gameObject();
+  Rigidbody* rb = go->GetComponent<Rigidbody>();
+  if (!rb) rb = go->AddComponent<Rigidbody>();
+  rb->mass = settings.mass;
+  // A template without colliders still needs a body to hit things with.
+  if (!go->GetComponentInChildren<Collider>()) {
+    auto* box = go->AddComponent<BoxCollider>();
+    box->size = settings.chassisSize;
+    box->center = settings.chassisCenter;
+  }
+  PhysicsSystem& physics = PhysicsSystem::Current();
+  model_ = std::make_unique<vehicle::VehicleModel>(physics.world(), settings, rb->bodyId());
+  model_->SetCanControl(canControl);
+  model_->SetSportsModeState(sportsBeforeBuild_);
+}
+
+void VehicleController::Update() {
+  if (!model_) return;
+  model_->SetCanControl(canControl);
+  if (!externalController && model_->ExternallyControlled()) model_->ReleaseExternalControls();
+  model_->Update();
+  bool effects = model_->SportsMode().effects;
+  if (GameObject* t = turboEffect.get(); t && t->activeSelf() != effects) t->SetActive(effects);
+  if (GameObject* f = exhaustFlameEffect.get(); f && f->activeSelf() != effects) {
+    f->SetActive(effects);
+  }
+}
+
+void VehicleController::LateUpdate() {
+  if (!model_) return;
+  const int n = std::min<int>(model_->WheelCount(), static_cast<int>(wheelModels.size()));
+  for (int i = 0; i < n; ++i) {
+    Transform* t = wheelModels[i].get();
+    if (!t) continue;
+    physics::Pose p = model_->WheelPose(i);
+    t->SetPosition(p.position);
+    t->SetRotation(p.rotation);
+  }
+}
+
+void VehicleController::OnDisable() {
+  if (!model_) return;
+  settings = model_->Settings();
+  sportsBeforeBuild_ = model_->SportsMode();
+  model_.reset();
+}
+
+void VehicleController::OnCollisionEnter(const Collision& c) {
+  if (model_) model_->OnImpact(c.point, c.normal, c.relativeSpeed);
+}
+
+void VehicleController::ResetVehicle() {
+  if (model_) model_->Reset();
+}
+void VehicleController::RequestRepair() {
+  if (model_) model_->RequestRepair();
+}
+bool VehicleController::repairNow() const {
+  return model_ && model_->RepairRequested();
+}
+
+void VehicleController::SetTopSpeed(float kmh) {
+  if (model_) {
+    model_->SetTopSpeed(kmh);
+    settings.topSpeed = model_->TopSpeed();
+  } else {
+    settings.topSpeed = vehicle::ClampTopSpeed(kmh);
+  }
+}
+float VehicleController::TopSpeed() const {
+  return model_ ? model_->TopSpeed() : settings.topSpeed;
+}
+float VehicleController::CurrentSpeed() const {
+  return model_ ? model_->CurrentSpeed() : 0.0f;
+}
+
+void VehicleController::SetSportsMode(bool on, const std::vector<audio::ClipPtr>& clips) {
+  for (std::size_t i = 0; i < engineSounds.size() && i < clips.size(); ++i) {
+    engineSounds[i] = clips[i];
+  }
+  if (model_) {
+    model_->SetSportsMode(on);
+    settings = model_->Settings();
+    sportsBeforeBuild_ = model_->SportsMode();
+    return;
+  }
+  // Before the car is built the tuning is changed in the settings it will be built with.
+  vehicle::ApplySportsMode(settings, sportsBeforeBuild_, on);
+}
+
+bool VehicleController::SportsModeFirstUse() const {
+  return model_ ? model_->SportsMode().firstUse : sportsBeforeBuild_.firstUse;
+}
+void VehicleController::ClearSportsModeFirstUse() {
+  sportsBeforeBuild_.firstUse = false;
+  if (model_) model_->ClearSportsModeFirstUse();
+}
+
+void VehicleController::SetControls(const vehicle::VehicleControls& controls) {
+  if (model_ && externalController) model_->SetExternalControls(controls);
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// The vehicle controller component: a car on its object's Rigidbody and colliders. Each frame it
+// reads the four shared driving inputs (through VehicleModel::Update); the game calls its
+// operations: reset, repair, top speed, sports mode, current speed.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+#include "platform/vehicle/vehicle_model.h"
+#include "platform/vehicle/vehicle_settings.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class VehicleController : public Behaviour {
+  VH_COMPONENT(VehicleController)
+ public:
+  /// Every tunable; read when the car is built (Start), changed later through Settings().
+  vehicle::VehicleSettings settings;
+  /// False: throttle, brake and steering 0, handbrake 1, whatever the inputs say.
+  bool canControl = true;
+  /// True while another controller (a script, an autopilot) drives through SetControls.
+  bool externalController = false;
+  /// Engine sound clips: low, medium, high, idle.
+  std::array<audio::ClipPtr, 4> engineSounds{};
+  /// Shown while sports mode is on.
+  Ref<GameObject> turboEffect;
+  Ref<GameObject> exhaustFlameEffect;
+  /// Wheel meshes, in the order of settings.wheels; placed on the wheels every frame.
+  std::vector<Ref<Transform>> wheelModels;
+
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnDisable() override;
+  void OnCollisionEnter(const Collision& collision) override;
+
+  // Operations of the game ---------------------------------------------------------------
+  /// Upright, same heading, 3 units up, velocities kept.
+  void ResetVehicle();
+  /// The dents are taken out in the next frame.
+  void RequestRepair();
+  bool repairNow() const;
+  /// Top speed clamped to 10..400 km/h.
+  void SetTopSpeed(float kmh);
+  float TopSpeed() const;
+  /// Speed over ground, km/h.
+  float CurrentSpeed() const;
+  /// Sports mode on or off; `clips` (low, medium, high, idle) become the engine sounds.
+  void SetSportsMode(bool on, const std::vector<audio::ClipPtr>& clips = {});
+  bool SportsModeFirstUse() const;
+  void ClearSportsModeFirstUse();
+  /// The controls of another controller (externalController must be on).
+  void SetControls(const vehicle::VehicleControls& controls);
+
+  /// The car itself, once built (from Start on); nullptr before.
+  vehicle::VehicleModel* model() const { return model_.get(); }
+
+ private:
+  void Build();
+  std::unique_ptr<vehicle::VehicleModel> model_;
+  vehicle::SportsModeState sportsBeforeBuild_;
+};
+
+}  // namespace engine

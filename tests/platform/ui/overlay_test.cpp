@@ -1,0 +1,112 @@
+// The UI's draw list handed to the overlay renderer's geometry (no GL needed).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/render/font.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_overlay.h"
+#include "ui_fixture.h"
+
+using namespace engine;
+using uitest::UiTest;
+
+namespace {
+
+struct Box {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+};
+Box BoundsOf(const render::OverlayList& o, size_t firstVertex, size_t endVertex) {
+  Box b;
+  for (size_t i = firstVertex; i < endVertex; ++i) {
+    const auto& v = o.Vertices()[i];
+    b.x0 = std::min(b.x0, v.x);
+    b.y0 = std::min(b.y0, v.y);
+    b.x1 = std::max(b.x1, v.x);
+    b.y1 = std::max(b.y1, v.y);
+  }
+  return b;
+}
+
+class OverlayTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    std::string error;
+    font = render::Font::LoadFile(std::string(VH_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf", error);
+    ASSERT_TRUE(font) << error;
+  }
+  std::shared_ptr<render::Font> font;
+};
+
+TEST_F(OverlayTest, QuadsKeepFillTextureAndRotation) {
+  GameObject* bar = Rect("bar", {0, 0}, {400, 100});
+  auto* img = bar->AddComponent<Image>();
+  img->sprite = std::make_shared<Sprite>();
+  img->sprite->texture = std::make_shared<Texture2D>();
+  img->sprite->texture->width = img->sprite->texture->height = 8;
+  img->sprite->rect = {0, 0, 8, 8};
+  img->type = ImageType::Filled;
+  img->fillMethod = FillMethod::Horizontal;
+  img->fillAmount = 0.25f;
+  GameObject* turned = Rect("turned", {0, 300}, {100, 100});
+  turned->AddComponent<Image>();
+  RT(turned)->SetLocalEulerAngles({0, 0, 45});
+
+  UiDrawList list;
+  ui->BuildDrawList(list);
+  std::vector<const Texture2D*> asked;
+  UiOverlayBuilder builder(*font, nullptr, [&](const Texture2D& t) {
+    asked.push_back(&t);
+    return render::TextureId{7, 1};
+  });
+  render::OverlayList out;
+  builder.Append(list, out);
+
+  EXPECT_EQ(asked, (std::vector<const Texture2D*>{img->sprite->texture.get()}));
+  ASSERT_EQ(out.Vertices().size(), 8u);
+  Box fill = BoundsOf(out, 0, 4);
+  EXPECT_NEAR(fill.x0, 760, 1e-3f);
+  EXPECT_NEAR(fill.x1, 860, 1e-3f) << "a quarter of 400 pixels";
+  Box diamond = BoundsOf(out, 4, 8);
+  EXPECT_NEAR(diamond.x1 - diamond.x0, 141.42f, 0.01f) << "turned 45 degrees";
+  EXPECT_NEAR((diamond.y0 + diamond.y1) / 2, 240, 1e-3f);
+  EXPECT_EQ(out.Batches().front().texture, (render::TextureId{7, 1}));
+}
+
+TEST_F(OverlayTest, TextLaysOutInsideItsRectangleAndTheCaretFollowsIt) {
+  GameObject* fieldGo = Rect("field", {0, 0}, {600, 80});
+  GameObject* labelGo = Rect("label", {0, 0}, {600, 80}, fieldGo);
+  auto* label = labelGo->AddComponent<Text>();
+  label->fontSize = 40;
+  label->alignment = TextAnchor::MiddleLeft;
+  fieldGo->AddComponent<Image>();
+  auto* field = fieldGo->AddComponent<InputField>();
+  field->textComponent = label;
+  field->caretBlinkRate = 0;
+  ui->events().PointerDown(0, CenterOf(fieldGo));
+  ui->events().PointerUp(0, CenterOf(fieldGo));
+  ui->TypeText("Hill");
+
+  UiDrawList list;
+  ui->BuildDrawList(list);
+  UiOverlayBuilder builder(*font, nullptr, {});
+  render::OverlayList out;
+  builder.Append(list, out);
+
+  // The field's image, four glyphs, then the caret: all inside the 600x80 box at 660,500.
+  ASSERT_EQ(out.Vertices().size(), 4u + 4 * 4 + 4);
+  Box glyphs = BoundsOf(out, 4, 20);
+  EXPECT_GE(glyphs.x0, 660);
+  EXPECT_LE(glyphs.x1, 660 + 600);
+  EXPECT_GE(glyphs.y0, 500);
+  EXPECT_LE(glyphs.y1, 580);
+  Box caret = BoundsOf(out, 20, 24);
+  float textWidth = render::MeasureText(*font, nullptr, "Hill", 40).x;
+  EXPECT_NEAR(caret.x0, 660 + textWidth, 0.5f);
+  EXPECT_NEAR(caret.x1 - caret.x0, UiOverlayBuilder::CaretWidth(40), 1e-3f);
+  EXPECT_NEAR((caret.y0 + caret.y1) / 2, 540, 0.5f) << "middle-aligned like the text";
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "../physics/scene_fixture.h"
+#include "platform/vehicle/driving_inputs.h"
+#include "platform/vehicle/vehicle_camera.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace engine::physicstest {
+namespace {
+
+class VehicleComponentsTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    DrivingInputs::accelVal = DrivingInputs::brakeVal = 0;
+    DrivingInputs::handBrakeVal = DrivingInputs::turnVal = 0;
+    GameObject* g = Object("Ground", {0, -0.5f, 100}, "Ground");
+    Box(g, {60, 1, 300});
+  }
+  void TearDown() override {
+    DrivingInputs::accelVal = DrivingInputs::brakeVal = 0;
+    SceneTest::TearDown();
+  }
+  VehicleController* Car(Vec3 at = {0, 0.3f, 0}) {
+    GameObject* car = Object("Car", at, "Player");
+    return car->AddComponent<VehicleController>();
+  }
+};
+
+TEST_F(VehicleComponentsTest, DrivesOnTheSharedInputsAndItsObjectFollows) {
+  VehicleController* car = Car();
+  Frames(50);
+  ASSERT_NE(car->model(), nullptr);
+  EXPECT_NEAR(car->transform()->position().z, 0.0f, 0.05f);
+  DrivingInputs::accelVal = 1;
+  Frames(150);
+  EXPECT_GT(car->CurrentSpeed(), 30.0f);
+  EXPECT_GT(car->transform()->position().z, 10.0f);
+  car->canControl = false;
+  Frames(250);
+  EXPECT_LT(car->CurrentSpeed(), 1.0f);  // stood on its handbrake
+}
+
+TEST_F(VehicleComponentsTest, ObstacleAndFinishReachTheCarsBehavioursOnce) {
+  GameObject* finish = Object("Finish", {0, 1, 15}, "finish");
+  Box(finish, {8, 2, 4}, true);
+  GameObject* cone = Object("Cone", {0, 0.5f, 30}, "Obstacle");
+  Box(cone, {6, 1, 1});
+  VehicleController* car = Car();
+  auto* log = car->gameObject()->AddComponent<ContactLog>();
+  DrivingInputs::accelVal = 1;
+  Frames(300);
+  std::vector<std::string> contacts;
+  for (const std::string& s : log->seen) {
+    if (s != "Collision:Ground") contacts.push_back(s);  // rolling on: not counted here
+  }
+  ASSERT_GE(contacts.size(), 2u);
+  EXPECT_EQ(contacts[0], "Trigger:finish");
+  EXPECT_EQ(contacts[1], "Collision:Obstacle");
+}
+
+TEST_F(VehicleComponentsTest, OperationsOfTheGame) {
+  VehicleController* car = Car();
+  Frames(10);
+  car->SetTopSpeed(5);
+  EXPECT_EQ(car->TopSpeed(), 10.0f);
+  car->SetTopSpeed(500);
+  EXPECT_EQ(car->TopSpeed(), 400.0f);
+  car->SetTopSpeed(160);
+  auto clip = std::make_shared<audio::AudioClip>();
+  car->SetSportsMode(true, {clip, clip, clip, clip});
+  EXPECT_EQ(car->TopSpeed(), 185.0f);
+  EXPECT_EQ(car->engineSounds[3], clip);
+  EXPECT_TRUE(car->SportsModeFirstUse());
+  car->SetSportsMode(false);
+  EXPECT_EQ(car->TopSpeed(), 160.0f);
+
+  car->RequestRepair();
+  EXPECT_TRUE(car->repairNow());
+  Frames(1);
+  EXPECT_FALSE(car->repairNow());
+
+  Vec3 before = car->transform()->position();
+  car->ResetVehicle();
+  Frames(1);
+  EXPECT_NEAR(car->transform()->position().y, before.y + 3, 0.05f);
+}
+
+TEST_F(VehicleComponentsTest, SportsEffectsFollowTheMode) {
+  VehicleController* car = Car();
+  GameObject* turbo = Object("Turbo", {}, "Untagged", car->gameObject());
+  turbo->SetActive(false);
+  car->turboEffect = turbo;
+  Frames(2);
+  car->SetSportsMode(true);
+  Frames(1);
+  EXPECT_TRUE(turbo->activeSelf());
+  car->SetSportsMode(false);
+  Frames(1);
+  EXPECT_FALSE(turbo->activeSelf());
+}
+
+TEST_F(VehicleComponentsTest, CameraFollowsItsTargetAndSwitchesViews) {
+  VehicleController* car = Car();
+  GameObject* camObj = Object("Camera", {0, 50, 0});
+  auto* cam = camObj->AddComponent<VehicleCamera>();
+  cam->settings.enabled = {true, false, true, false, true};
+  Frames(1);
+  cam->SetTarget(car);
+  Frames(2);
+  Vec3 p = camObj->transform()->position();
+  EXPECT_LT(p.z, car->transform()->position().z - 3);  // behind the car
+  EXPECT_GT(p.y, 1.0f);
+  using M = vehicle::CameraMode;
+  EXPECT_EQ(cam->mode(), M::Chase);
+  cam->NextView();
+  EXPECT_EQ(cam->mode(), M::TopDown);
+  cam->NextView();
+  EXPECT_EQ(cam->mode(), M::Orbit);
+  cam->NextView();
+  EXPECT_EQ(cam->mode(), M::Chase);
+}
+
+}  // namespace
+}  // namespace engine::physicstest
