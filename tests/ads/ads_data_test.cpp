@@ -1,0 +1,45 @@
+// The manager and the test panel as data files carry them.
+#include <gtest/gtest.h>
+
+#include "ads/ads_manager.h"
+#include "ads/register_ads_types.h"
+#include "platform/ads/ad_system.h"
+#include "platform/engine/registry.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_registration.h"
+#include "tests/support/headless_world.h"
+
+namespace adstest {
+namespace {
+
+TEST(AdsData, ATemplateSetsTheNotesWidgetAndCanHoldTheStartBack) {
+  vhtest::HeadlessWorld world({.registerTypes = [] {
+    engine::RegisterUiTypes();
+    game::RegisterAdsTypes();
+  }});
+  engine::ads::AdSdkOptions options;
+  options.settings = engine::ads::AdSettings{};
+  options.headless = true;
+  options.recordCalls = true;
+  engine::ads::AdSystem& ads = engine::ads::AdSystem::Install(world.engine(), options);
+
+  engine::GameObject* root = world.LoadFixture("ads/ads_manager.json");
+  ASSERT_NE(root, nullptr);
+  auto* manager = root->GetComponent<game::AdsManager>();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(manager->testTxt);
+  world.StepFrames(30);
+  EXPECT_TRUE(ads.sdk().Calls().empty()) << "initializeOnStart false: the SDK is not started";
+  EXPECT_TRUE(manager->Notes().empty());
+
+  engine::Component* panel = world.Find("AdTestPanel")->GetComponentByName("TestAdListner");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(engine::Registry::Get().Call(*panel, "LoadIAD", {}));  // as its button would
+  EXPECT_EQ(manager->testTxt->text, "Not Initialized");
+  ASSERT_TRUE(engine::Registry::Get().Call(*manager, "Initialize", {}));
+  EXPECT_EQ(manager->testTxt->text, "Initializing");
+  EXPECT_TRUE(world.HasNoErrors());
+}
+
+}  // namespace
+}  // namespace adstest
