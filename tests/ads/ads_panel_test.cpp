@@ -2,6 +2,7 @@
 #include "ads/show_banner_handling.h"
 #include "ads/test_ad_listner.h"
 #include "ads_world.h"
+#include "core/ads_hooks.h"
 #include "platform/engine/registry.h"
 
 namespace adstest {
@@ -87,6 +88,15 @@ TEST_F(AdsPanel, BannerHolderAsksAgainEachTimeItIsSwitchedOn) {
   screen->SetActive(true);
   EXPECT_EQ(ActionsSinceMark(), Strings{"show banner default"});
   EXPECT_TRUE(Sdk().VisibleBanner());
+}
+
+TEST_F(AdsPanel, TheLoadingScreensHookHidesTheBannerThroughTheManager) {
+  AdsManager* m = StartedManager();
+  m->RequestBannerWithSpecs(engine::ads::BannerSize::kStandard, BannerPosition::Top());
+  ASSERT_TRUE(Sdk().VisibleBanner());
+  game::HideBannerAd();  // what core's loading screen calls when it goes
+  EXPECT_FALSE(Sdk().VisibleBanner());
+  EXPECT_EQ(Notes(m).back(), "Hiding banner");
 }
 
 TEST_F(AdsPanel, TheLoadAndShowButtonsServeEachKind) {
