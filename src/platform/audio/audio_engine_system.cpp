@@ -1,19 +1,51 @@
 #include "platform/audio/audio_engine_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/clip_loader.h"
+#include "platform/engine/dump.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/resources.h"
 
 namespace engine::audio {
+
+namespace {
+
+std::shared_ptr<Asset> LoadClipResource(const std::string& file, const std::string& path,
+                                        std::string* error) {
+  ClipLoadResult loaded = LoadClipFile(file);
+  if (!loaded) {
+    if (error) *error = file + ": " + loaded.error;
+    return nullptr;
+  }
+  return engine::AudioClip::FromPcm(std::move(loaded.clip), path);
+}
+
+}  // namespace
 
 AudioEngineSystem* AudioEngineSystem::Install(Engine& engine, MixerConfig config) {
   if (auto* existing = engine.GetSystem<AudioEngineSystem>()) return existing;
   Log& log = engine.log();
-  return engine.AddSystem<AudioEngineSystem>(
+  auto* system = engine.AddSystem<AudioEngineSystem>(
       engine.config().headless,
       [&log](const std::string& warning) { log.Write(LogLevel::Warning, warning); }, config);
+  // Clip fields of data files ("Audio/ui-click") load through these.
+  for (const char* ext : {"ogg", "wav"}) {
+    engine.resources().RegisterLoader(ext, typeid(engine::AudioClip), LoadClipResource);
+  }
+  SetDumpAudioProvider([] {
+    DumpAudioState state;
+    if (auto* current = Current()) {
+      const ListenerState listener = current->mixer().Listener();
+      state.volume = listener.volume;
+      state.paused = listener.pause;
+    }
+    return state;
+  });
+  return system;
 }
 
 AudioEngineSystem* AudioEngineSystem::Current() {
@@ -49,6 +81,12 @@ void AudioEngineSystem::Untrack(AudioSource* source) {
 void RegisterAudioTypes() {
   Registry& registry = Registry::Get();
   registry.Component<AudioSource>()
+      .Field("clip", &AudioSource::clip)
+      .Field("loop", &AudioSource::loop)
+      .Field("mute", &AudioSource::mute)
+      .Field("volume", &AudioSource::volume)
+      .Field("pitch", &AudioSource::pitch)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
       .Method("Play", &AudioSource::Play)
       .Method("Pause", &AudioSource::Pause)
       .Method("UnPause", &AudioSource::UnPause)
@@ -56,6 +94,19 @@ void RegisterAudioTypes() {
       .Method("PlayOneShot", static_cast<void (AudioSource::*)(std::shared_ptr<engine::AudioClip>)>(
                                  &AudioSource::PlayOneShot));
   registry.Component<AudioListener>();
+
+  // What a dump shows beside the fields: what is being heard right now.
+  RegisterDumpState(std::string(AudioSource::kTypeName), [](const Component& c) {
+    const AudioSourceView view = static_cast<const AudioSource&>(c).View();
+    nlohmann::json oneShots = nlohmann::json::array();
+    for (const ClipPtr& shot : view.oneShots) oneShots.push_back(shot->name);
+    return nlohmann::json{{"clip", view.clip ? nlohmann::json(view.clip->name) : nullptr},
+                          {"isPlaying", view.isPlaying},
+                          {"paused", view.paused},
+                          {"mute", view.mute},
+                          {"time", std::round(view.time * 1000.0) / 1000.0},
+                          {"oneShots", std::move(oneShots)}};
+  });
 }
 
 }  // namespace engine::audio

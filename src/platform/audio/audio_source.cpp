@@ -70,9 +70,17 @@ void AudioSource::set_time(float seconds) {
   WithState([&](audio::AudioSourceState& s) { s.SetTime(seconds); });
 }
 
-audio::AudioSourceView AudioSource::View() {
+audio::AudioSourceView AudioSource::View() const {
+  if (system_ != nullptr) {
+    if (auto view = system_->mixer().View(id_)) return *view;
+  }
+  // Not in a mixer (yet): the fields are all there is.
   audio::AudioSourceView view;
-  WithState([&](audio::AudioSourceState& s) { view = s.View(); });
+  view.clip = PcmOf(clip);
+  view.mute = mute;
+  view.loop = loop;
+  view.volume = volume;
+  view.pitch = pitch;
   return view;
 }
 

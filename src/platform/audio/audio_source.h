@@ -44,8 +44,8 @@ class AudioSource : public Behaviour {
   /// Position of the main clip in seconds.
   float time();
   void set_time(float seconds);
-  /// What the source plays, paused and muted flags, its one-shots (tests, debug views).
-  audio::AudioSourceView View();
+  /// What the source plays, paused and muted flags, its one-shots (tests, dumps, debug views).
+  audio::AudioSourceView View() const;
 
   /// Lets go of the mixer's source, also for a component freed before it ever woke.
   ~AudioSource() override { Detach(); }

@@ -10,8 +10,12 @@
 #include "platform/audio/audio_engine_system.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/data_file.h"
+#include "platform/engine/dump.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_types.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/resources.h"
 #include "test_clips.h"
 
 namespace engine {
@@ -167,6 +171,59 @@ TEST_F(AudioComponents, WithoutAnAudioSystemASourceWarnsOnceAndStaysSilent) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_THAT(lines[0], HasSubstr("no audio system"));
   EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
+}
+
+TEST(AudioDataFiles, ClipFieldsLoadFromResourcesAndDumpsShowWhatIsHeard) {
+  // An assets folder of our own: one clip under Resources/Audio, as data files name it.
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / "vh-audio-data-files";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "Resources/Audio");
+  std::filesystem::copy_file(std::filesystem::path(VH_ASSETS_DIR) / "Audio/music-menu.ogg",
+                             root / "Resources/Audio/menu.ogg");
+  std::filesystem::copy_file(std::filesystem::path(VH_ASSETS_DIR) / "Audio/ui-click.wav",
+                             root / "Resources/Audio/click.wav");
+  RegisterEngineTypes();
+  audio::RegisterAudioTypes();
+  EngineConfig config;
+  config.assetsDir = root.string();
+  config.dataDir = (root / "data").string();
+  config.headless = true;
+  {
+    Engine eng(config);
+    audio::AudioEngineSystem::Install(eng);
+    const char* text = R"({ "objects": [ { "name": "Music", "components": [
+        { "type": "AudioSource", "clip": "Audio/menu", "loop": true, "volume": 0.5,
+          "pitch": 1.25, "mute": false, "playOnAwake": true } ] } ] })";
+    std::string error;
+    auto parsed = ParseDataText(text, "music.json", &error);
+    ASSERT_TRUE(parsed) << error;
+    std::vector<GameObject*> roots;
+    ASSERT_TRUE(BuildObjects(*parsed, nullptr, nullptr, roots, &error)) << error;
+    auto* music = roots.at(0)->GetComponent<AudioSource>();
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->clip, nullptr);
+    EXPECT_EQ(music->clip->path, "Audio/menu");
+    EXPECT_NEAR(music->clip->length(), 9.6f, 1e-3);
+    EXPECT_TRUE(music->loop);
+    EXPECT_FLOAT_EQ(music->volume, 0.5f);
+    EXPECT_FLOAT_EQ(music->pitch, 1.25f);
+    EXPECT_TRUE(music->isPlaying()) << "playOnAwake from the file";
+
+    music->PlayOneShot(eng.resources().Load<AudioClip>("Audio/click"));
+    AudioListener::set_volume(0.25f);
+    eng.Tick(0.4);
+    const nlohmann::json dump = DumpWorld(eng);
+    EXPECT_EQ(dump["audio"]["volume"], 0.25);
+    EXPECT_EQ(dump["audio"]["paused"], false);
+    const nlohmann::json& state = dump["objects"][0]["components"][1]["state"];
+    EXPECT_EQ(state["clip"], "menu");
+    EXPECT_EQ(state["isPlaying"], true);
+    EXPECT_EQ(state["time"], 0.5) << "0.4 s at pitch 1.25";
+    EXPECT_EQ(state["oneShots"], nlohmann::json::array()) << "the click is over";
+
+    EXPECT_EQ(eng.resources().TryLoad("Audio/none", typeid(AudioClip), &error), nullptr);
+  }
+  std::filesystem::remove_all(root);
 }
 
 TEST(AudioClipResource, LoadsByPathWithoutExtensionOrSaysWhy) {
