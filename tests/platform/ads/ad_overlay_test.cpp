@@ -2,6 +2,7 @@
 
 #include "ad_test_support.h"
 #include "platform/ads/ad_overlay.h"
+#include "platform/ads/ad_sdl_input.h"
 
 namespace engine::ads {
 namespace {
@@ -72,6 +73,68 @@ TEST(AdOverlay, RewardedVideoShowsItsProgressAndMayBeLeftAtOnce) {
   ASSERT_TRUE(layout.progressTrack);
   EXPECT_NEAR(layout.progress, 0.4f, 1e-5);
   EXPECT_TRUE(layout.closeButton);
+}
+
+}  // namespace
+}  // namespace engine::ads
+
+namespace engine::ads {
+namespace {
+
+SDL_Event MouseDown(int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.which = which;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+TEST(AdSdlInput, AFullscreenAdTakesTheInputAndItsCloseButtonTheTap) {
+  StartedSdk s;
+  AdSdlInput input(s.sdk);
+  input.SetSizes(640, 360, kW, kH);  // HiDPI: two drawable pixels per window unit
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  EXPECT_FALSE(input.Handle(key)) << "no ad: the game's";
+
+  s.sdk.LoadRewardedVideo("default");
+  s.sdk.Pump(1);
+  s.sdk.ShowRewardedVideo("default");
+  const render::Rect close = *LayoutAds(s.sdk, kW, kH).closeButton;
+  const int wx = static_cast<int>((close.x + close.width / 2) / 2);
+  const int wy = static_cast<int>((close.y + close.height / 2) / 2);
+  EXPECT_TRUE(input.Handle(key));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_FALSE(input.Handle(quit)) << "quitting stays the window's";
+  EXPECT_TRUE(input.Handle(MouseDown(wx, wy, SDL_TOUCH_MOUSEID)));
+  EXPECT_TRUE(s.sdk.IsFullscreenAdShowing()) << "the made-up mouse press of a touch is no tap";
+  EXPECT_TRUE(input.Handle(MouseDown(10, 180)));
+  EXPECT_TRUE(s.sdk.IsFullscreenAdShowing());
+  EXPECT_TRUE(input.Handle(MouseDown(wx, wy)));
+  EXPECT_FALSE(s.sdk.IsFullscreenAdShowing());
+  s.sdk.Pump(0);
+  ASSERT_EQ(s.listener.rewards.size(), 1u);
+  EXPECT_FALSE(s.listener.rewards[0].valid) << "left early";
+}
+
+TEST(AdSdlInput, AFingerOnTheCloseButtonClosesTheAd) {
+  StartedSdk s;
+  AdSdlInput input(s.sdk);
+  input.SetSizes(kW, kH, kW, kH);
+  s.sdk.LoadRewardedVideo("default");
+  s.sdk.Pump(1);
+  s.sdk.ShowRewardedVideo("default");
+  const render::Rect close = *LayoutAds(s.sdk, kW, kH).closeButton;
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.touchId = 1;
+  finger.tfinger.x = (close.x + close.width / 2) / kW;
+  finger.tfinger.y = (close.y + close.height / 2) / kH;
+  EXPECT_TRUE(input.Handle(finger));
+  EXPECT_FALSE(s.sdk.IsFullscreenAdShowing());
 }
 
 }  // namespace
