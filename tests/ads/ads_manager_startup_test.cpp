@@ -49,6 +49,18 @@ TEST_F(AdsManagerStartup, AFailedConfigurationLeavesTheManagerUnusable) {
   EXPECT_EQ(Notes(m), Strings{"Not Initialized"});
 }
 
+TEST_F(AdsManagerStartup, AFailureReportedLaterTakesTheManagerOutOfService) {
+  AdsManager* m = StartedManager();
+  m->OnAdConfigFailToLoad({engine::ads::AdErrorCode::kInternal, "lost"});
+  EXPECT_FALSE(m->IsInitialized());
+  Mark(m);
+  m->ShowAd(AdType::INTERSTITIAL);
+  m->RequestAd(AdType::REWARDED);
+  EXPECT_TRUE(ActionsSinceMark().empty());
+  EXPECT_EQ(Notes(m),
+            (Strings{"Not Initialized", "Request Ad. Type = REWARDED", "Not Initialized"}));
+}
+
 TEST_F(AdsManagerStartup, UninitialisedOnlyNotesExceptHidingAndTheRewardedCheck) {
   struct Case {
     const char* what;
