@@ -1,5 +1,6 @@
 // One line per subsystem: its Register...Types() fills the registry that data files, dumps and
 // bindings read. Add yours here (and link its library in src/app/CMakeLists.txt).
+#include "ads/register_ads_types.h"
 #include "app/app_main.h"
 #include "core/register_core_types.h"
 #include "menus/register_menus_types.h"
@@ -22,6 +23,7 @@ void RegisterAllTypes() {
   RegisterProgressTypes();
   RegisterCoreTypes();
   RegisterMenusTypes();
+  RegisterAdsTypes();
 }
 
 }  // namespace game
