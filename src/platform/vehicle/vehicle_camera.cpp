@@ -9,9 +9,7 @@
 namespace engine {
 
 void VehicleCamera::Start() {
-  vehicle::CameraMode current = rig_.Mode();
-  rig_.Settings() = settings;
-  rig_.SetMode(current);
+  rig_.SetSettings(settings);
   rig_.Snap();
 }
 

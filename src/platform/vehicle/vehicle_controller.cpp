@@ -1,5 +1,9 @@
 #include "platform/vehicle/vehicle_controller.h"
 
+#include <algorithm>
+
+#include "platform/audio/audio_clip_asset.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -39,10 +43,31 @@ void VehicleController::Update() {
   model_->SetCanControl(canControl);
   if (!externalController && model_->ExternallyControlled()) model_->ReleaseExternalControls();
   model_->Update();
+  DriveEngineSounds();
   bool effects = model_->SportsMode().effects;
   if (GameObject* t = turboEffect.get(); t && t->activeSelf() != effects) t->SetActive(effects);
   if (GameObject* f = exhaustFlameEffect.get(); f && f->activeSelf() != effects) {
     f->SetActive(effects);
+  }
+}
+
+void VehicleController::DriveEngineSounds() {
+  vehicle::EngineSoundMix mix = model_->EngineSound();
+  struct Band {
+    AudioSource* source;
+    float volume, pitch;
+  };
+  for (Band b : {Band{engineSoundLow.get(), mix.lowVolume, mix.lowPitch},
+                 Band{engineSoundMedium.get(), mix.mediumVolume, mix.mediumPitch},
+                 Band{engineSoundHigh.get(), mix.highVolume, mix.highPitch},
+                 Band{engineSoundIdle.get(), mix.idleVolume, mix.idlePitch}}) {
+    if (!b.source) continue;
+    b.source->volume = b.volume;
+    b.source->pitch = std::clamp(b.pitch, 0.0f, 3.0f);
+    if (b.source->clip && b.source->isActiveAndEnabled() && !b.source->isPlaying()) {
+      b.source->loop = true;
+      b.source->Play();
+    }
   }
 }
 
@@ -94,9 +119,15 @@ float VehicleController::CurrentSpeed() const {
   return model_ ? model_->CurrentSpeed() : 0.0f;
 }
 
-void VehicleController::SetSportsMode(bool on, const std::vector<audio::ClipPtr>& clips) {
-  for (std::size_t i = 0; i < engineSounds.size() && i < clips.size(); ++i) {
-    engineSounds[i] = clips[i];
+void VehicleController::SetSportsMode(bool on,
+                                      const std::vector<std::shared_ptr<AudioClip>>& clips) {
+  AudioSource* sources[] = {engineSoundLow.get(), engineSoundMedium.get(), engineSoundHigh.get(),
+                            engineSoundIdle.get()};
+  for (std::size_t i = 0; i < 4 && i < clips.size(); ++i) {
+    if (!sources[i]) continue;
+    bool playing = sources[i]->isPlaying();
+    sources[i]->clip = clips[i];
+    if (playing) sources[i]->Play();  // a new clip starts over
   }
   if (model_) {
     model_->SetSportsMode(on);
