@@ -7,6 +7,7 @@
 #include "level/level_handler.h"
 #include "level/levels_manager.h"
 #include "level/on_trigger_event_instantiator.h"
+#include "level/parking.h"
 #include "level/vehicle_trigger_handler.h"
 #include "platform/audio/audio_clip_asset.h"
 #include "platform/audio/audio_listener.h"
@@ -109,6 +110,14 @@ struct LevelTypesRegistration {
         .Field("obj", &E::obj)
         .Field("init_point", &E::init_point)
         .Method("InitEvent", &E::InitEvent);
+
+    // The barrier's fields are private: a template sets none of them, the dump shows them.
+    r.Component<Parking, engine::Behaviour>()
+        .Field("isclose", &Parking::isclose)
+        .Field("timerup", &Parking::timerup)
+        .Field("timerdown", &Parking::timerdown)
+        .Field("timer", &Parking::timer)
+        .Field("i", &Parking::i);
   }
 };
 

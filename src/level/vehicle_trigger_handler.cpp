@@ -4,6 +4,7 @@
 #include "core/toolbox.h"
 #include "level/gameplay_script.h"
 #include "platform/engine/game_object.h"
+#include "platform/physics/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 
@@ -29,9 +30,8 @@ void VehicleTriggerHandler::OnCollisionEnter(const engine::Collision& collision)
   Require(Toolbox::GameplayScript(), "Toolbox.gameplayScript").LevelFailHandling();
   engine::GameObject* struck = collision.collider->gameObject();
   // TODO-ONHIT
-  // A moving obstacle stops where it is. The animator belongs to the physics layer's animation
-  // module; it is found by its registered name so a level without one needs nothing of it.
-  if (engine::Behaviour* animator = FindBehaviourByName(struck, "Animator", true))
+  // A moving obstacle stops where it is.
+  if (auto* animator = struck->GetComponentInParent<engine::Animator>())
     animator->set_enabled(false);
 }
 
