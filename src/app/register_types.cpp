@@ -3,6 +3,7 @@
 #include "ads/register_ads_types.h"
 #include "app/app_main.h"
 #include "core/register_core_types.h"
+#include "level/register_level_types.h"
 #include "menus/register_menus_types.h"
 #include "platform/audio/audio_engine_system.h"
 #include "platform/engine/engine_types.h"
@@ -22,6 +23,7 @@ void RegisterAllTypes() {
   // The game's types come after the platform's, whose types they may derive from.
   RegisterProgressTypes();
   RegisterCoreTypes();
+  RegisterLevelTypes();
   RegisterMenusTypes();
   RegisterAdsTypes();
 }
