@@ -2,13 +2,23 @@
 // bindings read. Add yours here (and link its library in src/app/CMakeLists.txt).
 #include "ads/register_ads_types.h"
 #include "app/app_main.h"
+#include "core/register_core_types.h"
+#include "menus/register_menus_types.h"
+#include "platform/audio/audio_engine_system.h"
 #include "platform/engine/engine_types.h"
+#include "platform/ui/ui_registration.h"
+#include "progress/db.h"
 
 namespace game {
 
 void RegisterAllTypes() {
   engine::RegisterEngineTypes();
-  game::RegisterAdsTypes();
+  engine::audio::RegisterAudioTypes();
+  engine::RegisterUiTypes();
+  RegisterProgressTypes();
+  RegisterCoreTypes();
+  RegisterMenusTypes();
+  RegisterAdsTypes();
 }
 
 }  // namespace game
