@@ -102,7 +102,10 @@ title = canvas("TitleCanvas", 0, [
     image("Background", full(), BG),
     text("Title", "VORNHALLOW", box(0, 80, 1600, 220), 150, ACCENT),
     text("Tagline", "Park it. Perfectly.", box(0, -90, 1200, 90), 54)])
-write("Scenes/Start.json", {"name": "Start", "objects": [services, title]})
+# The ad manager makes its own object persistent and starts the ad SDK when it starts; it must
+# exist before the menu scene opens, since the main menu calls it at once.
+ads = {"name": "AdsManager", "components": [{"type": "AdsManager"}]}
+write("Scenes/Start.json", {"name": "Start", "objects": [services, ads, title]})
 
 menu = canvas("MenuCanvas", 0, [
     image("Background", full(), BG),
