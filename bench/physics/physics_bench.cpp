@@ -9,8 +9,14 @@
 #include <memory>
 #include <vector>
 
+#include <filesystem>
+
+#include "platform/engine/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
 #include "platform/physics/world.h"
 #include "platform/vehicle/driving_inputs.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_model.h"
 
 namespace {
@@ -189,6 +195,58 @@ void BM_BareBullet(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The same lot as components on a headless engine, one frame per fixed step: transform sync,
+// the step, write-back and contact messages to a behaviour on every trigger and car.
+class Counter : public Behaviour {
+  VH_COMPONENT(Counter)
+ public:
+  int hits = 0;
+  void OnCollisionEnter(const Collision&) override { ++hits; }
+  void OnTriggerEnter(Collider*) override { ++hits; }
+};
+
+void BM_EngineFrames(benchmark::State& state) {
+  const int cars = static_cast<int>(state.range(0));
+  auto dir = std::filesystem::temp_directory_path() / "vh-physics-bench";
+  for (auto _ : state) {
+    state.PauseTiming();
+    EngineConfig config;
+    config.dataDir = dir.string();
+    auto eng = std::make_unique<Engine>(config);
+    auto place = [&](const char* name, Vec3 at, Vec3 size, bool trigger) {
+      GameObject* go = eng->CreateGameObject(name);
+      go->transform()->SetPosition(at);
+      auto* box = go->AddComponent<BoxCollider>();
+      box->size = size;
+      box->isTrigger = trigger;
+      return go;
+    };
+    place("Ground", {0, -0.5f, 0}, {400, 1, 400}, false);
+    for (int i = 0; i < 300; ++i) place("Parked", BoxAt(i), {1.8f, 1.5f, 4.2f}, false);
+    for (int i = 0; i < 40; ++i)
+      place("Zone", TriggerAt(i), {3, 2, 5}, true)->AddComponent<Counter>();
+    for (int i = 0; i < cars; ++i) {
+      GameObject* car = eng->CreateGameObject("Car");
+      car->transform()->SetPosition(CarAt(i));
+      car->AddComponent<VehicleController>()->settings.topSpeed = 50;
+      car->AddComponent<Counter>();
+    }
+    state.ResumeTiming();
+    for (int step = 0; step < kSteps; ++step) {
+      Drive(step);
+      eng->Tick(kDt);
+    }
+    state.PauseTiming();
+    eng.reset();
+    state.ResumeTiming();
+  }
+  std::filesystem::remove_all(dir);
+  state.counters["per_step"] =
+      benchmark::Counter(static_cast<double>(kSteps) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_EngineFrames)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OurWorld)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareBullet)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 

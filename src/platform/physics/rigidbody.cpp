@@ -2,6 +2,8 @@
 
 #include "platform/physics/physics_system.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Rigidbody::OnEnable() {
@@ -77,6 +79,14 @@ void Rigidbody::AddExplosionForce(float force, Vec3 position, float radius, floa
     w->AddExplosionForce(bodyId(), force, position, radius, upwardsModifier, mode);
   }
 }
+physics::Pose Rigidbody::interpolatedPose() const {
+  auto* w = WorldOf(system_);
+  if (!w) return {transform()->position(), transform()->rotation()};
+  const TimeState& t = Engine::Current().time();
+  double alpha = t.fixedDeltaTime > 0 ? (t.time - t.fixedTime) / t.fixedDeltaTime : 1.0;
+  return w->GetInterpolatedPose(bodyId(), static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+}
+
 void Rigidbody::MovePosition(Vec3 position) {
   if (auto* w = WorldOf(system_)) {
     physics::Pose p = w->GetPose(bodyId());

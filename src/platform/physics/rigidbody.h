@@ -43,6 +43,11 @@ class Rigidbody : public Behaviour {
   /// Moves the body there in the next step (a kinematic body pushes what is in the way).
   void MovePosition(Vec3 position);
 
+  /// Where to draw the body this frame: between the poses before and after the last fixed step,
+  /// by how far the frame's time has gone into the next step. The transform holds the pose
+  /// after the last step.
+  physics::Pose interpolatedPose() const;
+
   /// The body in the world; created at the latest by the next fixed step or query.
   physics::BodyId bodyId() const;
 

@@ -49,6 +49,11 @@ void VehicleCameraModel::KeepEnabledMode() {
   }
 }
 
+void VehicleCameraModel::SetSettings(const VehicleCameraSettings& settings) {
+  settings_ = settings;
+  KeepEnabledMode();
+}
+
 bool VehicleCameraModel::SetMode(CameraMode mode) {
   if (!Enabled(mode)) return false;
   mode_ = mode;

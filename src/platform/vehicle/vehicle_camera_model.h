@@ -38,6 +38,8 @@ class VehicleCameraModel {
   explicit VehicleCameraModel(const VehicleCameraSettings& settings = {});
 
   VehicleCameraSettings& Settings() { return settings_; }
+  /// New settings; a mode they turn off gives way to the first enabled one.
+  void SetSettings(const VehicleCameraSettings& settings);
   CameraMode Mode() const { return mode_; }
   /// Switches to `mode` if it is enabled; returns whether it did.
   bool SetMode(CameraMode mode);

@@ -1,5 +1,9 @@
 #include "platform/vehicle/vehicle_controller.h"
 
+#include <algorithm>
+
+#include "platform/audio/audio_clip_asset.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -22,8 +26,10 @@ void VehicleController::Build() {
   Rigidbody* rb = go->GetComponent<Rigidbody>();
   if (!rb) rb = go->AddComponent<Rigidbody>();
   rb->mass = settings.mass;
-  // A template without colliders still needs a body to hit things with.
-  if (!go->GetComponentInChildren<Collider>()) {
+  // A template without solid colliders still needs a body to hit things with.
+  std::vector<Collider*> colliders;
+  go->GetComponentsInChildren<Collider>(colliders);
+  if (std::none_of(colliders.begin(), colliders.end(), [](Collider* c) { return !c->isTrigger; })) {
     auto* box = go->AddComponent<BoxCollider>();
     box->size = settings.chassisSize;
     box->center = settings.chassisCenter;
@@ -39,10 +45,31 @@ void VehicleController::Update() {
   model_->SetCanControl(canControl);
   if (!externalController && model_->ExternallyControlled()) model_->ReleaseExternalControls();
   model_->Update();
+  DriveEngineSounds();
   bool effects = model_->SportsMode().effects;
   if (GameObject* t = turboEffect.get(); t && t->activeSelf() != effects) t->SetActive(effects);
   if (GameObject* f = exhaustFlameEffect.get(); f && f->activeSelf() != effects) {
     f->SetActive(effects);
+  }
+}
+
+void VehicleController::DriveEngineSounds() {
+  vehicle::EngineSoundMix mix = model_->EngineSound();
+  struct Band {
+    AudioSource* source;
+    float volume, pitch;
+  };
+  for (Band b : {Band{engineSoundLow.get(), mix.lowVolume, mix.lowPitch},
+                 Band{engineSoundMedium.get(), mix.mediumVolume, mix.mediumPitch},
+                 Band{engineSoundHigh.get(), mix.highVolume, mix.highPitch},
+                 Band{engineSoundIdle.get(), mix.idleVolume, mix.idlePitch}}) {
+    if (!b.source) continue;
+    b.source->volume = b.volume;
+    b.source->pitch = std::clamp(b.pitch, 0.0f, 3.0f);
+    if (b.source->clip && b.source->isActiveAndEnabled() && !b.source->isPlaying()) {
+      b.source->loop = true;
+      b.source->Play();
+    }
   }
 }
 
@@ -70,7 +97,12 @@ void VehicleController::OnCollisionEnter(const Collision& c) {
 }
 
 void VehicleController::ResetVehicle() {
-  if (model_) model_->Reset();
+  if (!model_) return;
+  model_->Reset();
+  // The object shows the new pose at once, not only after the next step writes it back.
+  physics::Pose p = PhysicsSystem::Current().world().GetPose(model_->Body());
+  transform()->SetPosition(p.position);
+  transform()->SetRotation(p.rotation);
 }
 void VehicleController::RequestRepair() {
   if (model_) model_->RequestRepair();
@@ -94,9 +126,15 @@ float VehicleController::CurrentSpeed() const {
   return model_ ? model_->CurrentSpeed() : 0.0f;
 }
 
-void VehicleController::SetSportsMode(bool on, const std::vector<audio::ClipPtr>& clips) {
-  for (std::size_t i = 0; i < engineSounds.size() && i < clips.size(); ++i) {
-    engineSounds[i] = clips[i];
+void VehicleController::SetSportsMode(bool on,
+                                      const std::vector<std::shared_ptr<AudioClip>>& clips) {
+  AudioSource* sources[] = {engineSoundLow.get(), engineSoundMedium.get(), engineSoundHigh.get(),
+                            engineSoundIdle.get()};
+  for (std::size_t i = 0; i < 4 && i < clips.size(); ++i) {
+    if (!sources[i]) continue;
+    bool playing = sources[i]->isPlaying();
+    sources[i]->clip = clips[i];
+    if (playing) sources[i]->Play();  // a new clip starts over
   }
   if (model_) {
     model_->SetSportsMode(on);

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio/audio_clip.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 #include "platform/vehicle/vehicle_model.h"
@@ -14,6 +13,8 @@
 
 namespace engine {
 
+class AudioClip;
+class AudioSource;
 class GameObject;
 class Transform;
 
@@ -26,8 +27,9 @@ class VehicleController : public Behaviour {
   bool canControl = true;
   /// True while another controller (a script, an autopilot) drives through SetControls.
   bool externalController = false;
-  /// Engine sound clips: low, medium, high, idle.
-  std::array<audio::ClipPtr, 4> engineSounds{};
+  /// The four engine sound sources (looping, on the vehicle): low, medium and high engine
+  /// speed and idle. Their volume and pitch follow the engine every frame.
+  Ref<AudioSource> engineSoundLow, engineSoundMedium, engineSoundHigh, engineSoundIdle;
   /// Shown while sports mode is on.
   Ref<GameObject> turboEffect;
   Ref<GameObject> exhaustFlameEffect;
@@ -53,7 +55,8 @@ class VehicleController : public Behaviour {
   /// Speed over ground, km/h.
   float CurrentSpeed() const;
   /// Sports mode on or off; `clips` (low, medium, high, idle) become the engine sounds.
-  void SetSportsMode(bool on, const std::vector<audio::ClipPtr>& clips = {});
+  void SetSportsMode(bool on, const std::vector<std::shared_ptr<AudioClip>>& clips);
+  void SetSportsMode(bool on) { SetSportsMode(on, {}); }
   bool SportsModeFirstUse() const;
   void ClearSportsModeFirstUse();
   /// The controls of another controller (externalController must be on).
@@ -64,6 +67,7 @@ class VehicleController : public Behaviour {
 
  private:
   void Build();
+  void DriveEngineSounds();
   std::unique_ptr<vehicle::VehicleModel> model_;
   vehicle::SportsModeState sportsBeforeBuild_;
 };

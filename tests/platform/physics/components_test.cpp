@@ -153,3 +153,24 @@ TEST_F(PhysicsComponentsTest, BodyAddedLaterCarriesTheStaticCollidersOfItsObject
 
 }  // namespace
 }  // namespace engine::physicstest
+
+namespace engine::physicstest {
+namespace {
+
+TEST_F(PhysicsComponentsTest, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
+  GameObject* ball = Object("Ball", {0, 10, 0});
+  auto* rb = ball->AddComponent<Rigidbody>();
+  ball->AddComponent<SphereCollider>();
+  Frames(10);
+  float after = ball->transform()->position().y;
+  float before = after - rb->velocity().y * 0.02f;  // about where the last step began
+  // A frame that ends on a step draws one step behind, at the pose the step began from.
+  EXPECT_NEAR(rb->interpolatedPose().position.y, before, 0.01f);
+  eng->Tick(0.01);  // half a step: no fixed step runs
+  EXPECT_EQ(ball->transform()->position().y, after);
+  float drawn = rb->interpolatedPose().position.y;
+  EXPECT_NEAR(drawn, (before + after) / 2, 0.01f);
+}
+
+}  // namespace
+}  // namespace engine::physicstest

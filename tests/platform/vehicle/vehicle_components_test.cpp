@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "../physics/scene_fixture.h"
+#include "platform/audio/audio_clip_asset.h"
+#include "platform/audio/audio_engine_system.h"
+#include "platform/audio/audio_source.h"
 #include "platform/vehicle/driving_inputs.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -67,10 +70,12 @@ TEST_F(VehicleComponentsTest, OperationsOfTheGame) {
   car->SetTopSpeed(500);
   EXPECT_EQ(car->TopSpeed(), 400.0f);
   car->SetTopSpeed(160);
-  auto clip = std::make_shared<audio::AudioClip>();
+  auto* idle = car->gameObject()->AddComponent<AudioSource>();
+  car->engineSoundIdle = idle;
+  auto clip = AudioClip::FromPcm(std::make_shared<audio::AudioClip>(), "sports-idle");
   car->SetSportsMode(true, {clip, clip, clip, clip});
   EXPECT_EQ(car->TopSpeed(), 185.0f);
-  EXPECT_EQ(car->engineSounds[3], clip);
+  EXPECT_EQ(idle->clip, clip);
   EXPECT_TRUE(car->SportsModeFirstUse());
   car->SetSportsMode(false);
   EXPECT_EQ(car->TopSpeed(), 160.0f);
@@ -82,8 +87,9 @@ TEST_F(VehicleComponentsTest, OperationsOfTheGame) {
 
   Vec3 before = car->transform()->position();
   car->ResetVehicle();
+  EXPECT_NEAR(car->transform()->position().y, before.y + 3, 1e-3f);  // at once
   Frames(1);
-  EXPECT_NEAR(car->transform()->position().y, before.y + 3, 0.05f);
+  EXPECT_NEAR(car->transform()->position().y, before.y + 3, 0.05f);  // and the body agrees
 }
 
 TEST_F(VehicleComponentsTest, SportsEffectsFollowTheMode) {
@@ -119,6 +125,42 @@ TEST_F(VehicleComponentsTest, CameraFollowsItsTargetAndSwitchesViews) {
   EXPECT_EQ(cam->mode(), M::Orbit);
   cam->NextView();
   EXPECT_EQ(cam->mode(), M::Chase);
+}
+
+}  // namespace
+}  // namespace engine::physicstest
+
+namespace engine::physicstest {
+namespace {
+
+TEST_F(VehicleComponentsTest, EngineSoundsFollowTheEngine) {
+  audio::AudioEngineSystem::Install(*eng);
+  VehicleController* car = Car();
+  auto pcm = std::make_shared<audio::AudioClip>();
+  pcm->sampleRate = 8000;
+  pcm->channels = 1;
+  pcm->samples.assign(8000, 0.1f);
+  auto clip = AudioClip::FromPcm(pcm, "engine");
+  AudioSource* sources[4];
+  for (AudioSource*& s : sources) {
+    s = car->gameObject()->AddComponent<AudioSource>();
+    s->clip = clip;
+    s->playOnAwake = false;
+  }
+  car->engineSoundLow = sources[0];
+  car->engineSoundMedium = sources[1];
+  car->engineSoundHigh = sources[2];
+  car->engineSoundIdle = sources[3];
+  Frames(50);
+  EXPECT_TRUE(sources[3]->isPlaying());
+  EXPECT_NEAR(sources[3]->volume, 1.0f, 1e-3f);  // standing: all idle
+  EXPECT_EQ(sources[2]->volume, 0.0f);
+  float idlePitch = sources[3]->pitch;
+  DrivingInputs::accelVal = 1;
+  Frames(100);
+  EXPECT_GT(sources[1]->volume + sources[0]->volume, 0.3f);
+  EXPECT_LT(sources[3]->volume, 0.5f);
+  EXPECT_GT(sources[3]->pitch, idlePitch);
 }
 
 }  // namespace

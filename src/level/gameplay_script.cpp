@@ -1,0 +1,127 @@
+#include "level/gameplay_script.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "core/game_manager.h"
+#include "core/require.h"
+#include "core/sound_manager.h"
+#include "core/toolbox.h"
+#include "level/hud_link.h"
+#include "level/level_hooks.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/resources.h"
+#include "progress/db.h"
+
+namespace game {
+
+namespace {
+Prefs& PrefsInUse() {
+  return Require(Toolbox::DB(), "Toolbox.DB").prefs;
+}
+GameManager& Manager() {
+  return Require(Toolbox::GameManager(), "Toolbox.GameManager");
+}
+}  // namespace
+
+void GameplayScript::Awake() {
+  Toolbox::Set_GameplayScript(this);
+}
+
+void GameplayScript::Start() {
+  Manager().Analytics_LevelStart();
+  RequestInterstitialAd();
+  StartCoroutine(GameplayTime());
+  levelCompleted = false;
+  GameManager& gm = Manager();
+  const int selected = PrefsInUse().LastSelectedLevel();
+  // Replaying the same level keeps the count of consecutive failures; any other level clears it.
+  if (gm.lastPlayedLevel != selected) {
+    gm.lastPlayedLevel = selected;
+    gm.curLevelFailed = 0;
+  }
+}
+
+engine::Routine GameplayScript::GameplayTime() {
+  for (;;) {
+    co_await engine::WaitForSeconds(1);
+    ++gameplayTime_Seconds;
+    if (gameplayTime_Seconds % 60 == 0) canShowReviewMenu = true;
+  }
+}
+
+void GameplayScript::StartGame() {
+  EnableHud();
+  Require(Toolbox::Soundmanager(), "Toolbox.SoundManager")
+      .PlayBGSound(Toolbox::Soundmanager()->gameBG);
+  StartCoroutine(GameplayTime());
+}
+
+void GameplayScript::TImeRelatedFucntionsHandler() {
+  if (gameplayTime_Seconds % 60 == 0) canShowReviewMenu = true;
+}
+
+void GameplayScript::IncrementGoldCoins(int cost) {
+  PrefsInUse().GoldCoins() += cost;
+}
+
+void GameplayScript::DeductGoldCoins(int cost) {
+  // No lower bound: the balance may go below zero.
+  PrefsInUse().GoldCoins() -= cost;
+}
+
+void GameplayScript::IncrementScore(int _val) {
+  score += _val;
+}
+
+void GameplayScript::EnableEnvironment(int _val) {
+  if (_val < 0 || _val >= static_cast<int>(environments.size()))
+    throw std::runtime_error("EnableEnvironment: no environment " + std::to_string(_val) + " of " +
+                             std::to_string(environments.size()));
+  engine::GameObject* env = environments[static_cast<size_t>(_val)].get();
+  if (!env)
+    throw std::runtime_error("EnableEnvironment: environment " + std::to_string(_val) +
+                             " is missing");
+  env->SetActive(true);
+}
+
+void GameplayScript::InitEffectOnpoint(std::shared_ptr<engine::Template> effect, engine::Vec3 pos) {
+  if (!effect) throw std::runtime_error("InitEffectOnpoint: no effect");
+  engine::Instantiate(effect, pos, engine::Quat::Identity());
+}
+
+void GameplayScript::EnableHud() {
+  engine::GameObject* hud = hud_link::Hud().gameObject();
+  hud->SetActive(true);
+}
+
+void GameplayScript::DisableHud() {
+  hud_link::ResetControls();
+  hud_link::Hud().gameObject()->SetActive(false);
+}
+
+engine::Color GameplayScript::Get_RandomColor() {
+  if (randomColors.empty()) throw std::runtime_error("Get_RandomColor: the colour pool is empty");
+  // The last entry is never drawn (a pool of one always yields its only entry).
+  int k = engine::Random::Current().Range(0, static_cast<int>(randomColors.size()) - 1);
+  return randomColors[static_cast<size_t>(k)];
+}
+
+void GameplayScript::LevelCompleteHandling() {
+  if (levelFailed || levelCompleted) return;
+  levelCompleted = true;
+  Manager().Instantiate_LevelComplete(1);
+  // The brake stays applied to the vehicle after the HUD is hidden.
+  hud_link::OnPress_Reverse();
+  DisableHud();
+}
+
+void GameplayScript::LevelFailHandling() {
+  if (levelFailed || levelCompleted) return;
+  levelFailed = true;
+  Manager().Instantiate_LevelFail(1);
+  // The brake is left alone: the vehicle rolls on with zero throttle.
+  DisableHud();
+}
+
+}  // namespace game

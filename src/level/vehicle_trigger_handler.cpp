@@ -1,0 +1,38 @@
+#include "level/vehicle_trigger_handler.h"
+
+#include "core/require.h"
+#include "core/toolbox.h"
+#include "level/gameplay_script.h"
+#include "platform/engine/game_object.h"
+#include "platform/physics/animator.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+
+namespace game {
+
+engine::Behaviour* FindBehaviourByName(engine::GameObject* go, std::string_view typeName,
+                                       bool parents) {
+  for (engine::Transform* t = go ? go->transform() : nullptr; t;
+       t = parents ? t->parent() : nullptr)
+    if (auto* b = dynamic_cast<engine::Behaviour*>(t->gameObject()->GetComponentByName(typeName)))
+      return b;
+  return nullptr;
+}
+
+void VehicleTriggerHandler::OnTriggerEnter(engine::Collider* other) {
+  if (other && other->CompareTag("finish"))
+    Require(Toolbox::GameplayScript(), "Toolbox.gameplayScript").LevelCompleteHandling();
+}
+
+void VehicleTriggerHandler::OnCollisionEnter(const engine::Collision& collision) {
+  if (!collision.collider || !collision.collider->CompareTag("Obstacle")) return;
+  // Also after the run has ended: only the outcome is then without effect.
+  Require(Toolbox::GameplayScript(), "Toolbox.gameplayScript").LevelFailHandling();
+  engine::GameObject* struck = collision.collider->gameObject();
+  // TODO-ONHIT
+  // A moving obstacle stops where it is.
+  if (auto* animator = struck->GetComponentInParent<engine::Animator>())
+    animator->set_enabled(false);
+}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+// On the vehicle template: entering a trigger tagged "finish" completes the run; colliding with
+// anything tagged "Obstacle" fails it, starts the obstacle's blink and freezes its animator.
+#include "platform/engine/component.h"
+
+namespace game {
+
+class VehicleTriggerHandler : public engine::Behaviour {
+  VH_COMPONENT(VehicleTriggerHandler)
+ public:
+  void OnTriggerEnter(engine::Collider* other) override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+};
+
+/// The first component registered as `typeName` (or a subtype) on `go`, or on its parents when
+/// `parents`, as a behaviour; nullptr when there is none.
+engine::Behaviour* FindBehaviourByName(engine::GameObject* go, std::string_view typeName,
+                                       bool parents);
+
+}  // namespace game
