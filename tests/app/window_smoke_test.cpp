@@ -3,7 +3,10 @@
 // button, losing focus stops game time, and the screenshot hooks write the frame.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 
 #include "app/window_app.h"
 #include "platform/engine/script_hooks.h"
@@ -17,6 +20,19 @@
 #include "progress/db.h"
 #include "tests/support/click_counter.h"
 #include "tests/support/headless_world.h"
+
+// Counts heap allocations while a test asks for it (steady frames must make none).
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+}  // namespace
+void* operator new(std::size_t n) {
+  if (gCounting) ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -150,6 +166,19 @@ TEST_F(WindowSmokeTest, DrawsTheLitCubeAndTheButton) {
   Frames(1);
   Pixels hidden = Capture("hidden.png");
   EXPECT_FALSE(Reddish(hidden.At(static_cast<int>(centre.x), static_cast<int>(centre.y))));
+}
+
+TEST_F(WindowSmokeTest, SteadyFramesOfSceneAndUiAllocateNothing) {
+  Frames(5);  // uploads, atlases and lists reach their size
+  engine::FrameRenderer* frames = app->renderSystem().frames();
+  ASSERT_NE(frames, nullptr);
+  gAllocations = 0;
+  gCounting = true;
+  for (int i = 0; i < 3; ++i) frames->Draw(1280, 720);
+  gCounting = false;
+  EXPECT_EQ(gAllocations.load(), 0);
+  EXPECT_EQ(frames->sceneList().draws.size(), 2u);
+  EXPECT_GT(frames->overlayList().Batches().size(), 0u);
 }
 
 TEST_F(WindowSmokeTest, AClickInTheWindowFiresTheButton) {
