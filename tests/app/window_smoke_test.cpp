@@ -3,10 +3,7 @@
 // button, losing focus stops game time, and the screenshot hooks write the frame.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
 #include "app/window_app.h"
 #include "platform/engine/script_hooks.h"
@@ -18,21 +15,9 @@
 #include "platform/render/scene/render_system.h"
 #include "platform/ui/ui_system.h"
 #include "progress/db.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/click_counter.h"
 #include "tests/support/headless_world.h"
-
-// Counts heap allocations while a test asks for it (steady frames must make none).
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-void* operator new(std::size_t n) {
-  if (gCounting) ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -172,11 +157,10 @@ TEST_F(WindowSmokeTest, SteadyFramesOfSceneAndUiAllocateNothing) {
   Frames(5);  // uploads, atlases and lists reach their size
   engine::FrameRenderer* frames = app->renderSystem().frames();
   ASSERT_NE(frames, nullptr);
-  gAllocations = 0;
-  gCounting = true;
-  for (int i = 0; i < 3; ++i) frames->Draw(1280, 720);
-  gCounting = false;
-  EXPECT_EQ(gAllocations.load(), 0);
+  EXPECT_EQ(vhtest::CountAllocations([&] {
+              for (int i = 0; i < 3; ++i) frames->Draw(1280, 720);
+            }),
+            0);
   EXPECT_EQ(frames->sceneList().draws.size(), 2u);
   EXPECT_GT(frames->overlayList().Batches().size(), 0u);
 }
