@@ -2,6 +2,7 @@
 // bindings read. Add yours here (and link its library in src/app/CMakeLists.txt).
 #include "app/app_main.h"
 #include "core/register_core_types.h"
+#include "hud/register_hud_types.h"
 #include "level/register_level_types.h"
 #include "menus/register_menus_types.h"
 #include "platform/audio/audio_engine_system.h"
@@ -22,6 +23,7 @@ void RegisterAllTypes() {
   RegisterProgressTypes();
   RegisterCoreTypes();
   RegisterLevelTypes();
+  RegisterHudTypes();
   RegisterMenusTypes();
 }
 
