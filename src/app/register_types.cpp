@@ -1,5 +1,6 @@
 // One line per subsystem: its Register...Types() fills the registry that data files, dumps and
 // bindings read. Add yours here (and link its library in src/app/CMakeLists.txt).
+#include "ads/register_ads_types.h"
 #include "app/app_main.h"
 #include "core/register_core_types.h"
 #include "hud/register_hud_types.h"
@@ -16,15 +17,17 @@ namespace game {
 
 void RegisterAllTypes() {
   engine::RegisterEngineTypes();
-  engine::RegisterPhysicsTypes();
-  engine::RegisterVehicleTypes();
   engine::audio::RegisterAudioTypes();
   engine::RegisterUiTypes();
+  engine::RegisterPhysicsTypes();
+  engine::RegisterVehicleTypes();
+  // The game's types come after the platform's, whose types they may derive from.
   RegisterProgressTypes();
   RegisterCoreTypes();
   RegisterLevelTypes();
   RegisterHudTypes();
   RegisterMenusTypes();
+  RegisterAdsTypes();
 }
 
 }  // namespace game
