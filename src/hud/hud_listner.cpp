@@ -5,6 +5,7 @@
 #include "core/toolbox.h"
 #include "hud/hud_format.h"
 #include "hud/hud_need.h"
+#include "hud/pause_listner.h"
 #include "level/gameplay_script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -154,6 +155,9 @@ void HUDListner::Press_ControlChange() {
 }
 
 void HUDListner::Press_Pause() {
+  // The pause screen covers the HUD against touches, but a hotkey reaches its button anyway; one
+  // pause screen at a time, or the first to close would unfreeze the game under the second.
+  if (engine::FindObjectOfType<PauseListner>()) return;
   Sound().PlaySound(Sound().Select);
   Manager().Instantiate_PauseMenu();
 }

@@ -1,6 +1,9 @@
 #include "hud/register_hud_types.h"
 
 #include "hud/hud_listner.h"
+#include "hud/level_complete_listner.h"
+#include "hud/level_fail_listner.h"
+#include "hud/pause_listner.h"
 #include "platform/engine/registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -74,6 +77,40 @@ void RegisterHud() {
       .Method("HandlingKeyboardControls", &H::HandlingKeyboardControls);
 }
 
+void RegisterScreens() {
+  engine::Registry& r = engine::Registry::Get();
+  using C = LevelCompleteListner;
+  r.Component<C>()
+      .Field("nextButton", &C::nextButton)
+      .Field("doubleRewardButton", &C::doubleRewardButton)
+      .Field("levelcom", &C::levelcom)
+      .Field("levelReward", &C::levelReward)
+      .Method("UnlockNextLevel", &C::UnlockNextLevel)
+      .Method("StarsHandling", &C::StarsHandling)
+      .Method("SetLvlTxt", &C::SetLvlTxt)
+      .Method("Press_Next", &C::Press_Next)
+      .Method("Press_Restart", &C::Press_Restart)
+      .Method("Press_Home", &C::Press_Home)
+      .Method("Press_2XReward", &C::Press_2XReward);
+  using F = LevelFailListner;
+  r.Component<F>()
+      .Field("skipBtn", &F::skipBtn)
+      .Field("levelfailtext", &F::levelfailtext)
+      .Method("Press_Restart", &F::Press_Restart)
+      .Method("Press_Home", &F::Press_Home)
+      .Method("Press_SkipLevel", &F::Press_SkipLevel)
+      .Method("UnlockAndPlayNextLevel", &F::UnlockAndPlayNextLevel)
+      .Method("SetLvlTxt", &F::SetLvlTxt);
+  using P = PauseListner;
+  r.Component<P>()
+      .Field("puasetext", &P::puasetext)
+      .Method("Press_Play", &P::Press_Play)
+      .Method("Press_Restart", &P::Press_Restart)
+      .Method("Press_Home", &P::Press_Home)
+      .Method("SetLvlTxt", &P::SetLvlTxt);
+  r.Component<OutOfTimeListner>();
+}
+
 }  // namespace
 
 void RegisterHudTypes() {
@@ -81,6 +118,7 @@ void RegisterHudTypes() {
   if (registered) return;
   registered = true;
   RegisterHud();
+  RegisterScreens();
 }
 
 }  // namespace game
