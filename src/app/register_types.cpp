@@ -1,5 +1,6 @@
 // One line per subsystem: its Register...Types() fills the registry that data files, dumps and
 // bindings read. Add yours here (and link its library in src/app/CMakeLists.txt).
+#include "ads/register_ads_types.h"
 #include "app/app_main.h"
 #include "core/register_core_types.h"
 #include "level/register_level_types.h"
@@ -15,14 +16,16 @@ namespace game {
 
 void RegisterAllTypes() {
   engine::RegisterEngineTypes();
-  engine::RegisterPhysicsTypes();
-  engine::RegisterVehicleTypes();
   engine::audio::RegisterAudioTypes();
   engine::RegisterUiTypes();
+  engine::RegisterPhysicsTypes();
+  engine::RegisterVehicleTypes();
+  // The game's types come after the platform's, whose types they may derive from.
   RegisterProgressTypes();
   RegisterCoreTypes();
   RegisterLevelTypes();
   RegisterMenusTypes();
+  RegisterAdsTypes();
 }
 
 }  // namespace game

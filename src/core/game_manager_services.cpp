@@ -76,10 +76,14 @@ void GameManager::CheckNotificationStatus() {}
 
 void GameManager::Set_DebugLog(std::string str) {
   if (!showDebug) return;
-  if (debugTxt.empty()) throw std::runtime_error("GameManager.debugTxt has no lines");
-  for (auto& line : debugTxt) Require(line.get(), "a debugTxt line").color = engine::Color::White();
+  // A cursor outside the lines (set from data, or lines removed) stops the step before any line
+  // changes.
+  if (debugCursor < 0 || debugCursor >= static_cast<int>(debugTxt.size()))
+    throw std::out_of_range("GameManager.debugCursor " + std::to_string(debugCursor) +
+                            " is outside its " + std::to_string(debugTxt.size()) + " lines");
   engine::Text& current =
       Require(debugTxt[static_cast<size_t>(debugCursor)].get(), "a debugTxt line");
+  for (auto& line : debugTxt) Require(line.get(), "a debugTxt line").color = engine::Color::White();
   current.text = str;
   current.color = engine::Color::Yellow();
   debugCursor++;

@@ -4,6 +4,7 @@
 // so "3 seconds" is exactly 192 frames).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,12 +15,14 @@
 #include "core/register_core_types.h"
 #include "core/sound_manager.h"
 #include "core/toolbox.h"
+#include "platform/audio/audio_clip_asset.h"
 #include "platform/audio/audio_engine_system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_types.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/resources.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_registration.h"
 #include "progress/db.h"
 #include "progress/progress_store.h"
 
@@ -121,6 +124,7 @@ class CoreWorld {
  private:
   void Boot() {
     engine::RegisterEngineTypes();
+    engine::RegisterUiTypes();
     engine::audio::RegisterAudioTypes();
     game::RegisterProgressTypes();
     game::RegisterCoreTypes();
@@ -145,6 +149,18 @@ class CoreWorld {
   std::unique_ptr<engine::Engine> eng_;
   std::vector<engine::LogLine> lines_;
 };
+
+/// A short quiet tone as a clip, for the sound rules.
+inline std::shared_ptr<engine::AudioClip> Tone(const std::string& name, double seconds) {
+  auto pcm = std::make_shared<engine::audio::AudioClip>();
+  pcm->name = name;
+  pcm->sampleRate = 8000;
+  pcm->channels = 1;
+  pcm->samples.resize(static_cast<size_t>(seconds * pcm->sampleRate));
+  for (size_t i = 0; i < pcm->samples.size(); ++i)
+    pcm->samples[i] = 0.2f * static_cast<float>(std::sin(static_cast<double>(i) * 0.3));
+  return engine::AudioClip::FromPcm(pcm, "Audio/" + name);
+}
 
 /// Pins DateTime::Now() for the life of the object.
 class FixedNow {

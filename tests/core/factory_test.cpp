@@ -1,6 +1,7 @@
 // The screen factory's extra duties, with small fixture templates standing in for the screens of
 // later subsystems.
 #include "core/common_methods.h"
+#include "core/screen_messages.h"
 #include "core_world.h"
 
 namespace {
@@ -12,10 +13,35 @@ class SetNameListner : public engine::Behaviour {
   VH_COMPONENT(SetNameListner)
 };
 
+/// Stands in for the tutorial dialogue's controller: notes the message it was given.
+class TutorialListner : public engine::Behaviour, public game::TutorialMessage {
+  VH_COMPONENT(TutorialListner)
+ public:
+  std::string msg;
+  int charac = -1;
+  void UpdateMsg(std::string str, int c) override {
+    msg = std::move(str);
+    charac = c;
+  }
+};
+
+/// Stands in for the passenger message's controller.
+class PassengerMsgListner : public engine::Behaviour, public game::RideMessage {
+  VH_COMPONENT(PassengerMsgListner)
+ public:
+  std::string summary;
+  void UpdateMsg(std::string n, std::string d, std::string desc, float t, float s) override {
+    summary = n + "|" + d + "|" + desc + "|" + std::to_string(static_cast<int>(t)) + "|" +
+              std::to_string(static_cast<int>(s));
+  }
+};
+
 class Factory : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Registry::Get().Component<SetNameListner>();
+    engine::Registry::Get().Component<TutorialListner>();
+    engine::Registry::Get().Component<PassengerMsgListner>();
     w.Launch(0);
     w.Frames(1);
     gm = game::Toolbox::GameManager();
@@ -47,6 +73,25 @@ TEST_F(Factory, NameDialogOpensAtMostOnce) {
   w.Frames(1);
   gm->Instantiate_SetNameMenu();
   EXPECT_EQ(Count("SetName"), 1);
+}
+
+TEST_F(Factory, TutorialDialogueIsReplacedByAnEmptyOneOrGivenItsMessage) {
+  gm->InstantiatePopup_Tutorial("Press the pedal", 2);
+  auto* first = w.Find("Tutorial_Msg")->GetComponent<TutorialListner>();
+  EXPECT_EQ(first->msg, "Press the pedal");
+  EXPECT_EQ(first->charac, 2);
+  engine::Ref<TutorialListner> old(first);
+  gm->InstantiatePopup_Tutorial();
+  w.Frames(1);
+  EXPECT_FALSE(old);
+  ASSERT_EQ(Count("Tutorial_Msg"), 1);
+  EXPECT_EQ(w.Find("Tutorial_Msg")->GetComponent<TutorialListner>()->msg, "");
+}
+
+TEST_F(Factory, RideMessageGetsAllFiveValues) {
+  gm->InstantiateRide_Msg("Ana", "Harbour", "Late for the ferry", 90, 60);
+  EXPECT_EQ(w.Find("Ride-Msg")->GetComponent<PassengerMsgListner>()->summary,
+            "Ana|Harbour|Late for the ferry|90|60");
 }
 
 TEST_F(Factory, MissingTemplateLeavesAnErrorLineAndCreatesNothing) {

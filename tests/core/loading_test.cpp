@@ -1,5 +1,7 @@
 // The loading screen: from the next frame until the new scene is active, its bar following the
 // load, and the temporary loading screen's two orders of events.
+#include "core/ads_hooks.h"
+#include "platform/audio/audio_source.h"
 #include "platform/ui/image.h"
 #include "scene_load_fixture.h"
 
@@ -10,6 +12,10 @@ using coretest::SceneLoad;
 TEST_F(SceneLoad, SavesFirstThenShowsTheLoadingScreenFromTheNextFrameUntilTheSceneIsActive) {
   game::Toolbox::DB()->prefs.GoldCoins() = 777;
   coretest::FillProbe::samples.clear();
+  auto loadingClip = coretest::Tone("loading", 1);
+  game::Toolbox::Soundmanager()->Loading = loadingClip;
+  int bannerHidden = 0;
+  game::SetBannerHider([&] { ++bannerHidden; });
   gm->LoadScene(3, true, 0);
   EXPECT_EQ(w.StoredPrefs().GoldCoins(), 777);  // saved before anything else happens
   EXPECT_EQ(gm->nextSceneIndex, 3);
@@ -25,6 +31,11 @@ TEST_F(SceneLoad, SavesFirstThenShowsTheLoadingScreenFromTheNextFrameUntilTheSce
   }
   EXPECT_EQ(frames, 3);
   EXPECT_EQ(w.Find("Loading"), nullptr);  // it went with the old scene
+  EXPECT_EQ(bannerHidden, 1);
+  game::SetBannerHider({});
+  auto shots = game::Toolbox::Soundmanager()->audioo->View().oneShots;
+  ASSERT_EQ(shots.size(), 1u);  // once, when it was enabled
+  EXPECT_EQ(shots[0], loadingClip->pcm);
   // The probe on the screen read the bar and the load after each frame's updates.
   using Sample = coretest::FillProbe::Sample;
   EXPECT_EQ(coretest::FillProbe::samples, (std::vector<Sample>{{0.0f, 0.0f}, {0.9f, 0.9f}}));

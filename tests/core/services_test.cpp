@@ -171,6 +171,11 @@ TEST_F(Services, DebugLogIsARingOfLinesWithTheNewestYellow) {
     EXPECT_EQ(lines[i]->text, expected[i]);
     EXPECT_EQ(lines[i]->color, i == 0 ? engine::Color::Yellow() : engine::Color::White()) << i;
   }
+  // A cursor past the lines stops the step and leaves every line as it was.
+  gm->debugCursor = 5;
+  EXPECT_THROW(gm->Set_DebugLog("m7"), std::out_of_range);
+  EXPECT_EQ(lines[0]->text, "m6");
+  EXPECT_EQ(lines[0]->color, engine::Color::Yellow());
 }
 
 TEST_F(Services, DebugPanelShowsAndHides) {

@@ -1,7 +1,5 @@
 // The sound manager's rules: settings mute its sources, both off silences the game, effects
 // layer, music loops and restarts, and the menu music plays on across the first scene change.
-#include <cmath>
-
 #include "core_world.h"
 #include "platform/audio/audio_clip_asset.h"
 #include "platform/audio/audio_listener.h"
@@ -10,17 +8,7 @@
 namespace {
 
 using coretest::CoreWorld;
-
-std::shared_ptr<engine::AudioClip> Tone(const std::string& name, double seconds) {
-  auto pcm = std::make_shared<engine::audio::AudioClip>();
-  pcm->name = name;
-  pcm->sampleRate = 8000;
-  pcm->channels = 1;
-  pcm->samples.resize(static_cast<size_t>(seconds * pcm->sampleRate));
-  for (size_t i = 0; i < pcm->samples.size(); ++i)
-    pcm->samples[i] = 0.2f * static_cast<float>(std::sin(static_cast<double>(i) * 0.3));
-  return engine::AudioClip::FromPcm(pcm, "Audio/" + name);
-}
+using coretest::Tone;
 
 class Sound : public ::testing::Test {
  protected:
@@ -38,6 +26,7 @@ class Sound : public ::testing::Test {
     game::Toolbox::DB()->prefs.GameMusic() = gameMusic;
     sm->UpdateSoundStatus();
     sm->UpdateMusicStatus();
+    w.Frames(1);  // source fields reach the mixer at the end of the frame
   }
 
   CoreWorld w;

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "platform/audio/audio_listener.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine::ads {
 
@@ -65,6 +67,8 @@ void AdSystem::SyncHold() {
       heldAudioPause_ = audioPause_.get();
       audioPause_.set(true);
     }
+    // The ad takes all input from here on: nothing the player held stays pressed under it.
+    if (UiSystem* ui = engine_.GetSystem<UiSystem>()) ui->events().CancelAll();
     engine_.SetFocus(false);
   } else {
     time.timeScale = heldTimeScale_;

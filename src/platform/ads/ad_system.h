@@ -2,7 +2,8 @@
 // The ad SDK as one of the engine's systems. It owns the AdSdk, pumps it at the start of every
 // frame with the unscaled frame time (house ads run in real time, whatever the game's time
 // scale), and while a full-screen ad is up it holds the game: the game hears
-// OnApplicationFocus(false), the global time scale stands at 0 and the global audio pause is on.
+// OnApplicationFocus(false), the global time scale stands at 0, the global audio pause is on and
+// the UI lets go of every pointer (the window loop gives presses to TapAd, ad_overlay.h).
 // When the ad closes, the time scale and audio pause go back to what they were and focus returns.
 #include <functional>
 

@@ -43,6 +43,7 @@ std::string At(const std::string& path, const std::string& pointer, const std::s
 }
 
 std::string Escape(const std::string& key) {
+  if (key.find_first_of("~/") == std::string::npos) return key;
   std::string out;
   for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
   return out;
@@ -54,29 +55,31 @@ class Parser {
  public:
   explicit Parser(std::string path) : path_(std::move(path)) {}
 
-  bool Object(const nlohmann::json& j, const std::string& ptr, ParsedObject& out) {
+  // Values move out of the document into the parsed tree; the document is dropped afterwards.
+  bool Object(nlohmann::json& j, const std::string& ptr, ParsedObject& out) {
     if (!j.is_object()) return Fail(ptr, codec::Expected("an object", j));
     out.pointer = ptr;
     ++count_;
     PlainContext plain;
     bool isInstance = j.contains("template");
     for (auto& [key, v] : j.items()) {
-      const std::string at = ptr + "/" + Escape(key);
+      // Built only when needed: most keys never fail.
+      auto at = [&ptr, &key = key] { return ptr + "/" + Escape(key); };
       std::string err;
       if (key == "id") {
         if (!v.is_string() || v.get<std::string>().empty())
-          return Fail(at, "expected a non-empty string id");
+          return Fail(at(), "expected a non-empty string id");
         out.id = v.get<std::string>();
-        if (!ids_.insert(out.id).second) return Fail(at, "duplicate id '" + out.id + "'");
+        if (!ids_.insert(out.id).second) return Fail(at(), "duplicate id '" + out.id + "'");
       } else if (key == "name" || key == "tag") {
-        if (!v.is_string()) return Fail(at, codec::Expected("a string", v));
+        if (!v.is_string()) return Fail(at(), codec::Expected("a string", v));
         (key == "name" ? out.name : out.tag) = v.get<std::string>();
       } else if (key == "layer") {
         if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
-          return Fail(at, "expected a layer number 0..31, got " + v.dump());
+          return Fail(at(), "expected a layer number 0..31, got " + v.dump());
         out.layer = v.get<int>();
       } else if (key == "active") {
-        if (!v.is_boolean()) return Fail(at, codec::Expected("true or false", v));
+        if (!v.is_boolean()) return Fail(at(), codec::Expected("true or false", v));
         out.active = v.get<bool>();
       } else if (key == "position" || key == "scale") {
         Vec3 p;
@@ -87,35 +90,35 @@ class Parser {
         err = FieldCodec<Quat>::Read(v, q, plain);
         out.rotation = q;
       } else if (key == "rect" && !isInstance) {
-        if (!v.is_object()) return Fail(at, codec::Expected("an object", v));
-        out.rect = v;
+        if (!v.is_object()) return Fail(at(), codec::Expected("an object", v));
+        out.rect = std::move(v);
       } else if (key == "template") {
         if (!v.is_string() || v.get<std::string>().empty())
-          return Fail(at, "expected a template path");
+          return Fail(at(), "expected a template path");
         out.templatePath = v.get<std::string>();
       } else if (key == "components" && !isInstance) {
-        if (!v.is_array()) return Fail(at, codec::Expected("an array", v));
+        if (!v.is_array()) return Fail(at(), codec::Expected("an array", v));
         out.components.resize(v.size());
         for (size_t i = 0; i < v.size(); ++i)
-          if (!Component(v[i], at + "/" + std::to_string(i), out.components[i])) return false;
+          if (!Component(v[i], at() + "/" + std::to_string(i), out.components[i])) return false;
       } else if (key == "children" && !isInstance) {
-        if (!v.is_array()) return Fail(at, codec::Expected("an array", v));
+        if (!v.is_array()) return Fail(at(), codec::Expected("an array", v));
         out.children.resize(v.size());
         for (size_t i = 0; i < v.size(); ++i)
-          if (!Object(v[i], at + "/" + std::to_string(i), out.children[i])) return false;
+          if (!Object(v[i], at() + "/" + std::to_string(i), out.children[i])) return false;
       } else if (isInstance && (key == "rect" || key == "components" || key == "children")) {
-        return Fail(at, "a template instance takes no " + key +
-                            " (only name, id, tag, layer, "
-                            "active, position, rotation, scale)");
+        return Fail(at(), "a template instance takes no " + key +
+                              " (only name, id, tag, layer, "
+                              "active, position, rotation, scale)");
       } else {
-        return Fail(at, "unknown key '" + key + "'");
+        return Fail(at(), "unknown key '" + key + "'");
       }
-      if (!err.empty()) return Fail(at, err);
+      if (!err.empty()) return Fail(at(), err);
     }
     return true;
   }
 
-  bool Component(const nlohmann::json& j, const std::string& ptr, ParsedComponent& out) {
+  bool Component(nlohmann::json& j, const std::string& ptr, ParsedComponent& out) {
     if (!j.is_object()) return Fail(ptr, codec::Expected("a component {\"type\": ...}", j));
     out.pointer = ptr;
     auto type = j.find("type");
@@ -136,7 +139,7 @@ class Parser {
       }
       if (!t->FindField(key))
         return Fail(ptr + "/" + Escape(key), "unknown field '" + key + "' of " + name);
-      out.fields[key] = v;
+      out.fields[key] = std::move(v);
     }
     return true;
   }
@@ -364,16 +367,19 @@ bool ParseJsonText(const std::string& text, const std::string& pathForErrors, nl
   try {
     out = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
     return true;
-  } catch (const nlohmann::json::parse_error& ex) {
+  } catch (const nlohmann::json::exception& ex) {
+    // Syntax errors and numbers too large for a double alike:
     // "[json.exception.parse_error.101] parse error at line 3, column 14: syntax error ..."
     static const std::regex kWhere(R"(at line (\d+), column (\d+): (.*))");
     std::smatch m;
     std::string what = ex.what();
     if (error) {
-      if (std::regex_search(what, m, kWhere))
+      if (std::regex_search(what, m, kWhere)) {
         *error = pathForErrors + ":" + m[1].str() + ":" + m[2].str() + ": " + m[3].str();
-      else
-        *error = pathForErrors + ":" + std::to_string(ex.byte) + ": " + what;
+      } else {
+        size_t tag = what.find("] ");
+        *error = pathForErrors + ": " + (tag == std::string::npos ? what : what.substr(tag + 2));
+      }
     }
     return false;
   }

@@ -18,7 +18,9 @@ std::string ReadFloats(const nlohmann::json& j, float* out, size_t n, const char
 
 nlohmann::json WriteHandle(const Object* o) {
   if (!o || !o->IsAlive()) return nullptr;
-  return "@" + std::to_string(o->id().index) + ":" + std::to_string(o->id().generation);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "@%u:%u", o->id().index, o->id().generation);
+  return std::string(buf);
 }
 
 void ResolveRef(const nlohmann::json& j, LoadContext& ctx, std::function<void(GameObject*)> set,

@@ -3,11 +3,12 @@
 namespace engine {
 
 void Button::OnPointerDown(const PointerEventData& e) {
-  if (TakePress(e.pointerId)) onPointerDown.Invoke();
+  bool wasHeld = pressCount() > 0;
+  if (TakePress(e.pointerId) && !wasHeld) onPointerDown.Invoke();
 }
 
 void Button::OnPointerUp(const PointerEventData& e) {
-  if (ReleasePress(e.pointerId)) onPointerUp.Invoke();
+  if (ReleasePress(e.pointerId) && pressCount() == 0) onPointerUp.Invoke();
 }
 
 void Button::OnPointerClick(const PointerEventData&) {

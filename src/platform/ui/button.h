@@ -1,8 +1,9 @@
 #pragma once
 // A push button. `onClick` fires when a pointer that pressed it is released over it;
-// `onPointerDown` and `onPointerUp` fire as it is pressed and let go, which is how the HUD's
-// pedals know they are held. A pointer-up is reported for every pointer-down the button reported,
-// even when it turned non-interactable in between, so a held pedal is never left stuck.
+// `onPointerDown` fires when the first pointer presses it and `onPointerUp` when the last one lets
+// go, which is how the HUD's pedals know they are held (a finger and the W key together are one
+// hold). The release is reported even when the button turned non-interactable in between, so a
+// held pedal is never left stuck.
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_event.h"
 

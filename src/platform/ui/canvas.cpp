@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
+#include "platform/engine/log.h"
 #include "platform/ui/ui_system.h"
 
 namespace engine {
@@ -57,7 +57,11 @@ UiAffine Canvas::ToScreen(const RectLayout& layout) const {
 }
 
 void Canvas::OnEnable() {
-  if (UiSystem* ui = UiSystem::Find()) ui->AddCanvas(this);
+  if (UiSystem* ui = UiSystem::Find())
+    ui->AddCanvas(this);
+  else
+    Debug::LogWarning("Canvas " + gameObject()->name +
+                      ": no UI system installed, so it is neither drawn nor touched");
 }
 
 void Canvas::OnDisable() {
@@ -79,8 +83,9 @@ float CanvasScaler::ScaleFor(Vec2 screen) const {
 GroupState GroupState::Enter(const GameObject& go) const {
   GroupState s = *this;
   for (auto& c : go.components()) {
-    auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-    if (!g || !g->enabled()) continue;
+    if (!c->IsBehaviour() || c->TypeName() != CanvasGroup::kTypeName) continue;
+    auto* g = static_cast<const CanvasGroup*>(c.get());
+    if (!g->enabled()) continue;
     if (g->ignoreParentGroups) s = GroupState{};
     s.alpha *= g->alpha;
     s.interactable = s.interactable && g->interactable;
@@ -90,11 +95,10 @@ GroupState GroupState::Enter(const GameObject& go) const {
 }
 
 GroupState GroupState::At(const GameObject& go) {
-  std::vector<const GameObject*> chain;
-  for (const Transform* t = go.transform(); t; t = t->parent()) chain.push_back(t->gameObject());
-  GroupState s;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = s.Enter(**it);
-  return s;
+  // Folded from the root down, without a list: selectables ask this every frame.
+  Transform* parent = go.transform()->parent();
+  GroupState above = parent ? At(*parent->gameObject()) : GroupState{};
+  return above.Enter(go);
 }
 
 }  // namespace engine

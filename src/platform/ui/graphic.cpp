@@ -28,7 +28,7 @@ UiDrawCommand& UiDrawContext::Add(UiDrawKind kind, const UiRect& local, Color co
   float w = local.width * sx, h = local.height * sy;
   cmd.rect = {center.x - w * 0.5f, center.y - h * 0.5f, w, h};
   // Screen y runs down, so the x axis's angle flips sign to read counter-clockwise on screen.
-  float degrees = -std::atan2(toScreen.b, toScreen.a) * kRad2Deg;
+  float degrees = toScreen.b == 0 ? 0.0f : -std::atan2(toScreen.b, toScreen.a) * kRad2Deg;
   cmd.rotation = std::fabs(degrees) < 1e-4f ? 0.0f : degrees;
   color.a *= alpha;
   cmd.color = color;
@@ -51,6 +51,14 @@ UiRect UiDrawContext::ScreenBounds(const UiRect& local) const {
 
 float UiDrawContext::verticalScale() const {
   return std::sqrt(toScreen.c * toScreen.c + toScreen.d * toScreen.d);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+float UiDrawContext::horizontalScale() const {
+  return std::sqrt(toScreen.a * toScreen.a + toScreen.b * toScreen.b);
 }
 
 }  // namespace engine

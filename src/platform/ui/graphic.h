@@ -22,8 +22,9 @@ struct UiDrawContext {
   UiDrawCommand& Add(UiDrawKind kind, const UiRect& local, Color color, const Component* source);
   /// Axis-aligned screen bounds of `local`.
   UiRect ScreenBounds(const UiRect& local) const;
-  /// Screen pixels per own unit, vertically (for font sizes).
+  /// Screen pixels per own unit, vertically (for font sizes) and horizontally.
   float verticalScale() const;
+  float horizontalScale() const;
 };
 
 class UiDrawable {
@@ -42,6 +43,9 @@ class Graphic : public UIBehaviour, public UiDrawable {
   void SetTint(Color c) { tint_ = c; }
   Color tint() const { return tint_; }
   Color drawColor() const;
+
+  UiDrawable* asDrawable() override { return this; }
+  const Graphic* asGraphic() const override { return this; }
 
   /// True when `local` (own space of `layout`) falls on this graphic.
   virtual bool HitTest(Vec2 local, const RectLayout& layout) const;

@@ -39,6 +39,16 @@ void Image::Draw(UiDrawContext& ctx) {
     cmd.texture = sprite->texture.get();
     cmd.uv = sprite->uv();
   }
+  if (type == ImageType::Sliced && sprite && !sprite->border.empty() && sprite->texture &&
+      sprite->texture->width > 0 && sprite->texture->height > 0) {
+    // A border pixel of the sprite is one canvas unit.
+    float sx = ctx.horizontalScale(), sy = ctx.verticalScale();
+    const SliceBorder& b = sprite->border;
+    cmd.slicePixels = {b.left * sx, b.bottom * sy, b.right * sx, b.top * sy};
+    float tw = static_cast<float>(sprite->texture->width);
+    float th = static_cast<float>(sprite->texture->height);
+    cmd.sliceUv = {b.left / tw, b.bottom / th, b.right / tw, b.top / th};
+  }
   if (type == ImageType::Filled) {
     cmd.filled = true;
     cmd.fillMethod = fillMethod;

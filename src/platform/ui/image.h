@@ -1,5 +1,6 @@
 #pragma once
-// An image draws a sprite (or a plain colour) over its rectangle. Filled images show only part of
+// An image draws a sprite (or a plain colour) over its rectangle; a sliced one keeps the sprite's
+// border at its size (rounded button corners). Filled images show only part of
 // the sprite, `fillAmount` 0..1 of it, growing horizontally, vertically or round the centre: the
 // timer rings and fuel bars of the HUD. A raw image draws a whole texture (a downloaded picture).
 #include <memory>

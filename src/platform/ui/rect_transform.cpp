@@ -24,10 +24,15 @@ UiAffine RectTransform::LocalToParent(const RectLayout& parent) const {
   float pw = parent.rect.width, ph = parent.rect.height;
   Vec2 anchorRef{parent.rect.x + pw * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
                  parent.rect.y + ph * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
-  Vec3 xAxis = localRotation * Vec3::Right();
-  float degrees = std::atan2(xAxis.y, xAxis.x) * kRad2Deg;
-  return UiAffine::Translation(anchorRef + anchoredPosition) * UiAffine::Rotation(degrees) *
-         UiAffine::Scaling({localScale.x, localScale.y});
+  UiAffine m = UiAffine::Translation(anchorRef + anchoredPosition);
+  // Most widgets neither turn nor scale; they skip the trigonometry.
+  if (!(localRotation == Quat::Identity())) {
+    Vec3 xAxis = localRotation * Vec3::Right();
+    m = m * UiAffine::Rotation(std::atan2(xAxis.y, xAxis.x) * kRad2Deg);
+  }
+  if (localScale.x != 1 || localScale.y != 1)
+    m = m * UiAffine::Scaling({localScale.x, localScale.y});
+  return m;
 }
 
 RectLayout RectTransform::LayoutIn(const RectLayout& parent) const {

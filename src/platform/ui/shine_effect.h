@@ -32,6 +32,7 @@ class ShineEffect : public UIBehaviour, public UiDrawable {
   /// How far the band has come, 0 (before the left edge) .. 1 (past the right edge).
   float progress() const { return progress_; }
 
+  UiDrawable* asDrawable() override { return this; }
   void OnEnable() override;
   void Update() override;
   void Draw(UiDrawContext& ctx) override;

@@ -10,10 +10,11 @@
 #include "platform/engine/asset.h"
 #include "platform/engine/math.h"
 #include "platform/ui/ui_geometry.h"
+#include "platform/ui/ui_types.h"
 
 namespace engine {
 
-class Texture2D : public Asset {
+class Texture2D : public Asset, public std::enable_shared_from_this<Texture2D> {
  public:
   int width = 0;
   int height = 0;
@@ -31,6 +32,8 @@ class Sprite : public Asset {
   /// The area of the texture, pixels from the bottom-left.
   UiRect rect;
   float pixelsPerUnit = 100;
+  /// Edges a sliced image keeps at their size, pixels of the texture (one canvas unit each).
+  SliceBorder border;
 
   /// The size an image shows this sprite at after SetNativeSize, canvas units.
   Vec2 nativeSize() const { return rect.size(); }
@@ -39,7 +42,10 @@ class Sprite : public Asset {
 };
 
 /// Reads the size of a PNG/JPG file (the header only) and makes a sprite of the whole picture.
-/// Returns nullptr and sets `error` (naming the file) when it is not a readable picture.
+/// A file "<name>.sprite.json" next to "<name>.png" may give the sprite's slice border:
+///   { "border": [left, bottom, right, top] }   // pixels
+/// Returns nullptr and sets `error` (naming the file) when the picture is not readable or the
+/// border file is malformed.
 std::shared_ptr<Sprite> LoadSpriteFile(const std::string& file, std::string* error);
 
 }  // namespace engine

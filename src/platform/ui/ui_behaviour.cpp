@@ -14,20 +14,25 @@ RectTransform* UIBehaviour::rectTransform() const {
 void UIBehaviour::OnEnable() {
   hotkeyCodes_.clear();
   padCodes_.clear();
+  std::string unknown;
   for (const std::string& name : hotkeys) {
     KeyCode k = KeyFromName(name);
     if (k == KeyCode::None)
-      Debug::LogError("unknown hotkey \"" + name + "\" on " + gameObject()->name);
+      unknown += (unknown.empty() ? "" : ", ") + ("hotkey \"" + name + "\"");
     else
       hotkeyCodes_.push_back(k);
   }
   for (const std::string& name : padButtons) {
     PadButton b = PadButtonFromName(name);
     if (b == PadButton::None)
-      Debug::LogError("unknown controller button \"" + name + "\" on " + gameObject()->name);
+      unknown += (unknown.empty() ? "" : ", ") + ("controller button \"" + name + "\"");
     else
       padCodes_.push_back(b);
   }
+  // A widget shown and hidden often says it once, unless its names change.
+  if (!unknown.empty() && unknown != loggedUnknown_)
+    Debug::LogError("unknown " + unknown + " on " + gameObject()->name);
+  loggedUnknown_ = unknown;
   if (hotkeyCodes_.empty() && padCodes_.empty()) return;
   if (UiSystem* ui = UiSystem::Find()) ui->AddHotkeyOwner(this);
 }

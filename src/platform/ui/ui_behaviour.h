@@ -12,6 +12,8 @@
 namespace engine {
 
 class RectTransform;
+class UiDrawable;
+class Graphic;
 
 class UIBehaviour : public Behaviour {
  public:
@@ -26,6 +28,10 @@ class UIBehaviour : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
+  /// This widget as a drawable / a graphic, without a dynamic_cast in the per-frame walk.
+  virtual UiDrawable* asDrawable() { return nullptr; }
+  virtual const Graphic* asGraphic() const { return nullptr; }
+
   /// The names resolved when the widget was enabled; unknown names are logged and left out.
   const std::vector<KeyCode>& hotkeyCodes() const { return hotkeyCodes_; }
   const std::vector<PadButton>& padButtonCodes() const { return padCodes_; }
@@ -33,6 +39,7 @@ class UIBehaviour : public Behaviour {
  private:
   std::vector<KeyCode> hotkeyCodes_;
   std::vector<PadButton> padCodes_;
+  std::string loggedUnknown_;
 };
 
 }  // namespace engine

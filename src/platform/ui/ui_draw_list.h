@@ -43,6 +43,9 @@ struct UiDrawCommand {
   float fillAmount = 1;
   int fillOrigin = 0;
   bool fillClockwise = true;
+  /// Sliced: the border in screen pixels and in texture units (0..1); off when empty.
+  SliceBorder slicePixels;
+  SliceBorder sliceUv;
 
   // Text. Sizes are screen pixels (the canvas scale is applied).
   std::string_view text;

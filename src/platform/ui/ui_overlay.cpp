@@ -43,6 +43,12 @@ render::QuadCommand UiOverlayBuilder::QuadFor(const UiDrawCommand& cmd) const {
     q.fillOrigin = cmd.fillOrigin;
     q.fillClockwise = cmd.fillClockwise;
   }
+  if (!cmd.filled && !cmd.slicePixels.empty()) {
+    const SliceBorder& p = cmd.slicePixels;
+    const SliceBorder& u = cmd.sliceUv;
+    q.slicePixels = {p.left, p.right, p.top, p.bottom};
+    q.sliceUv = {u.left, u.right, u.top, u.bottom};
+  }
   q.transform = RotationOf(cmd);
   return q;
 }

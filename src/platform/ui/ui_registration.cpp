@@ -59,7 +59,9 @@ void RegisterEnums(Registry& r) {
                                     {"left", TextAnchor::MiddleLeft},
                                     {"center", TextAnchor::MiddleCenter},
                                     {"right", TextAnchor::MiddleRight}});
-  r.Enum<ImageType>("ImageType", {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}});
+  r.Enum<ImageType>("ImageType", {{"Simple", ImageType::Simple},
+                                  {"Filled", ImageType::Filled},
+                                  {"Sliced", ImageType::Sliced}});
   r.Enum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal},
                                     {"Vertical", FillMethod::Vertical},
                                     {"Radial360", FillMethod::Radial360}});

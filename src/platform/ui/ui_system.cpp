@@ -12,6 +12,14 @@
 
 namespace engine {
 
+namespace {
+/// The widget behind a component, or nullptr; cheap for the transform and plain components.
+UIBehaviour* UiPart(Component* c) {
+  if (!c->IsBehaviour() || c->TypeName() == RectTransform::kTypeName) return nullptr;
+  return dynamic_cast<UIBehaviour*>(c);
+}
+}  // namespace
+
 UiSystem::UiSystem(Engine& engine) : engine_(engine), events_(*this) {}
 
 UiSystem* UiSystem::Find() {
@@ -74,16 +82,19 @@ void UiSystem::SortCanvases() const {
 }
 
 template <class F>
-void UiSystem::WalkObject(const Canvas& canvas, const GameObject& go, const RectLayout& layout,
-                          const GroupState& group, F& f) const {
-  f(Visit{go, layout, group, canvas});
+void UiSystem::WalkObject(const Canvas& canvas, const UiAffine& canvasToScreen,
+                          const GameObject& go, const RectLayout& layout, const GroupState& group,
+                          F& f) const {
+  f(Visit{go, layout, group, canvas, canvasToScreen * layout.toCanvas});
   for (Transform* child : go.transform()->children()) {
     const GameObject& cg = *child->gameObject();
-    auto* rt = dynamic_cast<const RectTransform*>(child);
-    if (!rt || !cg.activeSelf() || cg.IsDestroyRequested()) continue;
+    if (child->TypeName() != RectTransform::kTypeName || !cg.activeSelf() ||
+        cg.IsDestroyRequested())
+      continue;
+    auto* rt = static_cast<const RectTransform*>(child);
     RectLayout childLayout = rt->LayoutIn(layout);
     GroupState childGroup = group.Enter(cg);
-    WalkObject(canvas, cg, childLayout, childGroup, f);
+    WalkObject(canvas, canvasToScreen, cg, childLayout, childGroup, f);
   }
 }
 
@@ -95,7 +106,9 @@ void UiSystem::Walk(F&& f) const {
     if (!c->isActiveAndEnabled() || go.IsDestroyRequested() || !c->isRootCanvas()) continue;
     RectLayout layout = c->RootLayout();
     GroupState group = GroupState::At(go);
-    WalkObject(*c, go, layout, group, f);
+    // The canvas's own map with no layout: canvas space to screen pixels, worked out once.
+    UiAffine canvasToScreen = c->ToScreen(RectLayout{});
+    WalkObject(*c, canvasToScreen, go, layout, group, f);
   }
 }
 
@@ -106,10 +119,10 @@ GameObject* UiSystem::Raycast(Vec2 screenPos) const {
     Vec2 local{};
     bool mapped = false;
     for (auto& comp : v.go.components()) {
-      auto* g = dynamic_cast<const Graphic*>(comp.get());
+      const Graphic* g = UiPart(comp.get()) ? UiPart(comp.get())->asGraphic() : nullptr;
       if (!g || !g->enabled() || !g->raycastTarget) continue;
       if (!mapped) {
-        local = v.canvas.ToScreen(v.layout).Inverse().Apply(screenPos);
+        local = v.toScreen.Inverse().Apply(screenPos);
         mapped = true;
       }
       // Later objects draw on top, so the last hit wins.
@@ -122,11 +135,11 @@ GameObject* UiSystem::Raycast(Vec2 screenPos) const {
 void UiSystem::BuildDrawList(UiDrawList& out) const {
   Walk([&](const Visit& v) {
     if (v.group.alpha <= 0) return;
-    UiDrawContext ctx{v.layout, v.canvas.ToScreen(v.layout), v.group.alpha, out};
+    UiDrawContext ctx{v.layout, v.toScreen, v.group.alpha, out};
     for (auto& comp : v.go.components()) {
-      auto* b = dynamic_cast<Behaviour*>(comp.get());
-      auto* d = dynamic_cast<UiDrawable*>(comp.get());
-      if (d && b && b->enabled()) d->Draw(ctx);
+      UIBehaviour* w = UiPart(comp.get());
+      if (!w || !w->enabled()) continue;
+      if (UiDrawable* d = w->asDrawable()) d->Draw(ctx);
     }
   });
 }
@@ -184,9 +197,9 @@ void UiSystem::PollHotkeys() {
     it->wanted = it->wanted || held;
   }
   // Handlers may enable or disable widgets; work on a copy of the holds.
-  std::vector<Hold> holds = holds_;
+  holdsScratch_.assign(holds_.begin(), holds_.end());
   holds_.clear();
-  for (Hold& h : holds) {
+  for (Hold& h : holdsScratch_) {
     GameObject* go = h.go.get();
     bool pressed = events_.IsHeld(h.pointerId);
     if (h.wanted && go && !pressed) {

@@ -14,6 +14,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/pad_buttons.h"
 #include "platform/ui/ui_draw_list.h"
+#include "platform/ui/ui_geometry.h"
 
 namespace engine {
 
@@ -78,13 +79,15 @@ class UiSystem : public System {
     const RectLayout& layout;
     const GroupState& group;
     const Canvas& canvas;
+    /// Own space of the object to screen pixels.
+    UiAffine toScreen;
   };
   /// Calls `f(Visit)` for every active object of every root canvas, in draw order.
   template <class F>
   void Walk(F&& f) const;
   template <class F>
-  void WalkObject(const Canvas& canvas, const GameObject& go, const RectLayout& layout,
-                  const GroupState& group, F& f) const;
+  void WalkObject(const Canvas& canvas, const UiAffine& canvasToScreen, const GameObject& go,
+                  const RectLayout& layout, const GroupState& group, F& f) const;
   void SortCanvases() const;
   void PollHotkeys();
   void PollInputFieldKeys();
@@ -101,6 +104,7 @@ class UiSystem : public System {
     bool wanted = false;
   };
   std::vector<Hold> holds_;
+  std::vector<Hold> holdsScratch_;
   std::array<bool, static_cast<size_t>(PadButton::Count)> pad_{};
 };
 

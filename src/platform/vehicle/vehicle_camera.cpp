@@ -28,7 +28,12 @@ void VehicleCamera::LateUpdate() {
   vehicle::CameraTarget t;
   Transform* ct = car->transform();
   t.pose = {ct->position(), ct->rotation()};
-  if (auto* rb = car->GetComponent<Rigidbody>()) t.body = rb->bodyId();
+  if (auto* rb = car->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) {
+    t.body = rb->bodyId();
+    // Frames and fixed steps do not line up: follow the pose drawn this frame, or the view
+    // judders at 60 frames per second over 50 steps.
+    t.pose = rb->interpolatedPose();
+  }
   physics::Pose p = rig_.Update(Time::deltaTime(), t, &PhysicsSystem::Current().world());
   transform()->SetPosition(p.position);
   transform()->SetRotation(p.rotation);

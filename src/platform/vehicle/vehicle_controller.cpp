@@ -26,8 +26,10 @@ void VehicleController::Build() {
   Rigidbody* rb = go->GetComponent<Rigidbody>();
   if (!rb) rb = go->AddComponent<Rigidbody>();
   rb->mass = settings.mass;
-  // A template without colliders still needs a body to hit things with.
-  if (!go->GetComponentInChildren<Collider>()) {
+  // A template without solid colliders still needs a body to hit things with.
+  std::vector<Collider*> colliders;
+  go->GetComponentsInChildren<Collider>(colliders);
+  if (std::none_of(colliders.begin(), colliders.end(), [](Collider* c) { return !c->isTrigger; })) {
     auto* box = go->AddComponent<BoxCollider>();
     box->size = settings.chassisSize;
     box->center = settings.chassisCenter;
@@ -95,7 +97,12 @@ void VehicleController::OnCollisionEnter(const Collision& c) {
 }
 
 void VehicleController::ResetVehicle() {
-  if (model_) model_->Reset();
+  if (!model_) return;
+  model_->Reset();
+  // The object shows the new pose at once, not only after the next step writes it back.
+  physics::Pose p = PhysicsSystem::Current().world().GetPose(model_->Body());
+  transform()->SetPosition(p.position);
+  transform()->SetRotation(p.rotation);
 }
 void VehicleController::RequestRepair() {
   if (model_) model_->RequestRepair();

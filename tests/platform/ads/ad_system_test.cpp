@@ -7,6 +7,7 @@
 
 #include "ad_test_support.h"
 #include "platform/ads/ad_system.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine::ads {
 namespace {
@@ -87,13 +88,16 @@ TEST_F(AdSystemTest, FullscreenAdHoldsTheGameUntilItClosesThenTheRewardArrives) 
   ads.sdk().LoadRewardedVideo("default");
   Frames(10);
 
-  engine->time().timeScale = 0.75;  // whatever the game ran at, it gets back
+  UiSystem& ui = UiSystem::Install(*engine);
+  ui.events().PressObject(1, probe->gameObject());  // a thumb on the accelerator
+  engine->time().timeScale = 0.75;                  // whatever the game ran at, it gets back
   ads.sdk().ShowRewardedVideo("default");
   Frames(1);  // the hold starts at the end of the frame that showed the ad
   EXPECT_TRUE(ads.holdingGame());
   EXPECT_EQ(probe->heard, std::vector<bool>{false});
   EXPECT_EQ(engine->time().timeScale, 0);
   EXPECT_TRUE(audioPaused);
+  EXPECT_FALSE(ui.events().IsHeld(1)) << "the ad takes all input";
 
   const double gameTime = engine->time().time;
   Frames(30);  // three seconds of the ad: no game time passes

@@ -101,6 +101,8 @@ struct Malformed {
 // Every case names the file and the place: line:column for syntax, the JSON pointer otherwise.
 const Malformed kMalformed[] = {
     {"bad JSON", "{\n  \"root\": {\n    \"name\": \"x\",\n  }\n}", "t.json:4:3: syntax error"},
+    {"number too large for a double", R"({"root": {"position": [1e999, 0, 0]}})",
+     "t.json: number overflow parsing '1e999'"},
     {"neither root nor objects", R"({"name": "x"})",
      R"(t.json: /: expected "root" (a template) or "objects" (a scene))"},
     {"unknown object key", R"({"root": {"nmae": "x"}})", "t.json: /root/nmae: unknown key 'nmae'"},

@@ -99,6 +99,23 @@ TEST_F(ScriptTest, FailingStepsNameFileLineAndReason) {
   EXPECT_EQ(ScriptRunner::kFailureExitCode, 2);
 }
 
+TEST_F(ScriptTest, KeyTapIsDownForExactlyOneFrameAndGoneWaitsForTheObjectToGo) {
+  ASSERT_TRUE(runner.LoadText("key tap Escape\ngone Popup 1\n", "s.txt", nullptr));
+  Input& input = world.engine().input();
+  EXPECT_EQ(runner.Poll(), ScriptRunner::Status::Running);
+  world.StepFrames(1);
+  EXPECT_TRUE(input.GetKeyDown(KeyCode::Escape));
+  EXPECT_EQ(runner.Poll(), ScriptRunner::Status::Running) << "now waiting for Popup to go";
+  world.StepFrames(1);
+  EXPECT_TRUE(input.GetKeyUp(KeyCode::Escape));
+  EXPECT_FALSE(input.GetKey(KeyCode::Escape));
+  world.StepFrames(5);
+  EXPECT_EQ(runner.Poll(), ScriptRunner::Status::Running);
+  world.engine().Destroy(world.Find("Popup"));
+  EXPECT_EQ(runner.Poll(), ScriptRunner::Status::Finished)
+      << "an object on its way out counts as gone";
+}
+
 TEST_F(ScriptTest, PointerStepsUseTheInstalledHooks) {
   std::vector<std::string> seen;
   ScriptHooks saved = ScriptHooks::Global();

@@ -128,12 +128,15 @@ TEST_F(HotkeyTest, ControllerButtonsAndTouchesAreSeparatePointers) {
   ui->events().PointerDown(0, CenterOf(gas->go));
   ui->SetPadButton(PadButton::RightTrigger, true);
   Frames(1);
-  EXPECT_EQ(gas->downs, 2);
   EXPECT_EQ(gas->button->pressCount(), 2);
+  EXPECT_EQ(gas->downs, 1) << "one hold, whatever holds it";
   ui->SetPadButton(PadButton::RightTrigger, false);
   Frames(1);
+  EXPECT_EQ(gas->button->pressCount(), 1);
+  EXPECT_EQ(gas->ups, 0) << "the finger still holds it";
+  ui->events().PointerUp(0, CenterOf(gas->go));
   EXPECT_EQ(gas->ups, 1);
-  EXPECT_EQ(gas->button->pressCount(), 1) << "the finger still holds it";
+  EXPECT_EQ(gas->clicks, 2) << "each pointer released over it clicks";
 }
 
 TEST_F(HotkeyTest, HiddenWhileHeldLetsGoWithoutAClick) {
@@ -163,6 +166,9 @@ TEST_F(HotkeyTest, TypingInAFieldDoesNotDriveAndUnknownNamesAreLogged) {
   gas->go->SetActive(false);
   gas->go->SetActive(true);
   EXPECT_EQ(errors, (std::vector<std::string>{"unknown hotkey \"Throttle\" on gas"}));
+  gas->go->SetActive(false);
+  gas->go->SetActive(true);
+  EXPECT_EQ(errors.size(), 1u) << "said once, not at every showing";
 
   GameObject* nameGo = Rect("name", {0, 0}, {600, 80});
   nameGo->AddComponent<Image>();

@@ -73,7 +73,9 @@ class LoaderTest : public UiTest {
           .Method("OnSound", &MenuListner::OnSound);
     }
     UiTest::SetUp();
-    eng->scenes().CreateEmptyScene("test");
+    eng->scenes().CreateEmptyScene("test");  // the fixture's canvas went with the old scene
+    canvasGo = eng->CreateGameObject("Canvas", nullptr, std::make_unique<RectTransform>());
+    canvas = canvasGo->AddComponent<Canvas>();
   }
   GameObject* Load(const std::string& text, std::string* error) {
     auto file = ParseDataText(text, "Menues/Test.json", error);
@@ -174,6 +176,12 @@ class SpriteTest : public LoaderTest {
     unsigned char pixels[6 * 4 * 4] = {};
     stbi_write_png((root / "Resources/Sprites/dot.png").c_str(), 6, 4, 4, pixels, 6 * 4);
     std::ofstream(root / "Resources/Sprites/broken.png") << "not a picture";
+    unsigned char button[32 * 32 * 4] = {};
+    stbi_write_png((root / "Resources/Sprites/button.png").c_str(), 32, 32, 4, button, 32 * 4);
+    std::ofstream(root / "Resources/Sprites/button.sprite.json")
+        << R"({ "border": [8, 4, 8, 12] })";
+    stbi_write_png((root / "Resources/Sprites/tiny.png").c_str(), 6, 4, 4, pixels, 6 * 4);
+    std::ofstream(root / "Resources/Sprites/tiny.sprite.json") << R"({ "border": [4, 0, 4, 0] })";
     assetsDir = root.string();
     LoaderTest::SetUp();
   }
@@ -198,10 +206,30 @@ TEST_F(SpriteTest, PicturesLoadAsSpritesWithTheirNativeSize) {
 
   EXPECT_EQ(eng->resources().TryLoad("Sprites/broken", typeid(Sprite), &error), nullptr);
   EXPECT_NE(error.find("broken.png: not a readable picture"), std::string::npos) << error;
+  EXPECT_EQ(eng->resources().TryLoad("Sprites/tiny", typeid(Sprite), &error), nullptr);
+  EXPECT_NE(error.find("tiny.sprite.json: border: wider than the picture"), std::string::npos)
+      << error;
   auto tex = eng->resources().Load<Texture2D>("Sprites/dot");
   ASSERT_TRUE(tex);
   EXPECT_EQ(tex->width, 6);
   EXPECT_EQ(tex->height, 4);
+}
+
+TEST_F(SpriteTest, SlicedImageKeepsItsBorderInScreenPixels) {
+  canvasGo->AddComponent<CanvasScaler>();
+  ui->SetScreenSize({960, 540});  // half the reference
+  std::string error;
+  GameObject* go = Load(R"({ "root": { "name": "Panel", "rect": { "sizeDelta": [400, 200] },
+      "components": [ { "type": "Image", "sprite": "Sprites/button", "imageType": "Sliced" } ] } })",
+                        &error);
+  ASSERT_NE(go, nullptr) << error;
+  go->transform()->SetParent(canvasGo->transform(), false);
+  EXPECT_EQ(go->GetComponent<Image>()->sprite->border, (SliceBorder{8, 4, 8, 12}));
+  UiDrawList list;
+  ui->BuildDrawList(list);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list.commands()[0].slicePixels, (SliceBorder{4, 2, 4, 6}));
+  EXPECT_EQ(list.commands()[0].sliceUv, (SliceBorder{0.25f, 0.125f, 0.25f, 0.375f}));
 }
 
 }  // namespace

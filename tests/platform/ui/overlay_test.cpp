@@ -75,6 +75,27 @@ TEST_F(OverlayTest, QuadsKeepFillTextureAndRotation) {
   EXPECT_EQ(out.Batches().front().texture, (render::TextureId{7, 1}));
 }
 
+TEST_F(OverlayTest, SlicedQuadKeepsItsCorners) {
+  GameObject* panel = Rect("panel", {0, 0}, {400, 200});
+  auto* img = panel->AddComponent<Image>();
+  img->sprite = std::make_shared<Sprite>();
+  img->sprite->texture = std::make_shared<Texture2D>();
+  img->sprite->texture->width = img->sprite->texture->height = 32;
+  img->sprite->rect = {0, 0, 32, 32};
+  img->sprite->border = {8, 8, 8, 8};
+  img->type = ImageType::Sliced;
+  UiDrawList list;
+  ui->BuildDrawList(list);
+  UiOverlayBuilder builder(*font, nullptr, [](const Texture2D&) {
+    return render::TextureId{1, 1};
+  });
+  render::OverlayList out;
+  builder.Append(list, out);
+  ASSERT_EQ(out.Vertices().size(), 16u) << "nine cells on a 4x4 grid";
+  EXPECT_NEAR(out.Vertices()[1].x, 760 + 8, 1e-3f) << "the left border stays 8 pixels wide";
+  EXPECT_NEAR(out.Vertices()[1].u, 0.25f, 1e-6f);
+}
+
 TEST_F(OverlayTest, TextLaysOutInsideItsRectangleAndTheCaretFollowsIt) {
   GameObject* fieldGo = Rect("field", {0, 0}, {600, 80});
   GameObject* labelGo = Rect("label", {0, 0}, {600, 80}, fieldGo);

@@ -87,8 +87,9 @@ TEST_F(VehicleComponentsTest, OperationsOfTheGame) {
 
   Vec3 before = car->transform()->position();
   car->ResetVehicle();
+  EXPECT_NEAR(car->transform()->position().y, before.y + 3, 1e-3f);  // at once
   Frames(1);
-  EXPECT_NEAR(car->transform()->position().y, before.y + 3, 0.05f);
+  EXPECT_NEAR(car->transform()->position().y, before.y + 3, 0.05f);  // and the body agrees
 }
 
 TEST_F(VehicleComponentsTest, SportsEffectsFollowTheMode) {
