@@ -30,14 +30,17 @@ class ResourceContext final : public engine::LoadContext {
 
 void OnHitEffect::Start() {
   mesh = gameObject()->GetComponentByName("MeshRenderer");
+  time = blinkTime;
+  // A build without 3D renderers has nothing to blink; an obstacle without its renderer in a
+  // build that has them is a fault of the template.
+  if (!mesh && !engine::Registry::Get().Find("MeshRenderer")) return;
   if (!mesh)
     throw std::runtime_error("OnHitEffect on '" + gameObject()->name + "': no MeshRenderer");
   myMaterial = CurrentMaterial();
-  time = blinkTime;
 }
 
 void OnHitEffect::Update() {
-  if (!isHit) return;
+  if (!isHit || !mesh) return;
   time -= engine::Time::deltaTime();
   if (time > 0) return;
   time = blinkTime;
