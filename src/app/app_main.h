@@ -18,6 +18,8 @@ struct AppOptions {
   std::string script;
   std::string dataDir;    // empty: the normal data folder
   std::string assetsDir;  // the source tree's assets folder by default
+  int level = -1;         // --level: start straight in this level's game scene
+  int mode = 0;           // --mode: the game mode selected with it
 };
 
 /// Reads the command line. Returns -1 to go on, or the exit code (after --help, --version or a

@@ -24,6 +24,8 @@ std::string UsageText() {
          "  --frames N        stop after N frames\n"
          "  --seed N          seed of the random numbers\n"
          "  --script FILE     run the steps of FILE (see docs/script.md)\n"
+         "  --level N         start straight in level N (from 0), skipping the menus\n"
+         "  --mode M          the game mode of --level (default 0)\n"
          "  --data-dir DIR    data folder (default: $XDG_DATA_HOME/vornhallow)\n"
          "  --assets DIR      assets folder (default: " VH_ASSETS_DIR
          ")\n"
@@ -68,6 +70,18 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std
       if (!value(&v)) return 1;
       if (!ParseNumber(v, o.seed)) {
         err << "vornhallow: --seed expects a number, got '" << v << "'\n";
+        return 1;
+      }
+    } else if (a == "--level") {
+      if (!value(&v)) return 1;
+      if (!ParseNumber(v, o.level) || o.level < 0) {
+        err << "vornhallow: --level expects a level number from 0, got '" << v << "'\n";
+        return 1;
+      }
+    } else if (a == "--mode") {
+      if (!value(&v)) return 1;
+      if (!ParseNumber(v, o.mode) || o.mode < 0) {
+        err << "vornhallow: --mode expects a mode number from 0, got '" << v << "'\n";
         return 1;
       }
     } else if (a == "--script") {
