@@ -5,9 +5,10 @@
 #include <filesystem>
 
 #include "app/app_main.h"
+#include "app/game_systems.h"
+#include "core/sound_manager.h"
 #include "core/toolbox.h"
-#include "platform/audio/audio_engine_system.h"
-#include "platform/ui/ui_system.h"
+#include "platform/audio/audio_source.h"
 #include "progress/progress_store.h"
 #include "tests/support/headless_world.h"
 
@@ -17,13 +18,8 @@ vhtest::HeadlessWorld::Options GameOptions() {
   vhtest::HeadlessWorld::Options o;
   o.fps = 60;
   o.registerTypes = game::RegisterAllTypes;
+  o.installSystems = game::InstallGameSystems;
   return o;
-}
-
-/// The devices the game's boot gives an engine: sound and the UI's event system.
-void InstallDevices(vhtest::HeadlessWorld& w) {
-  engine::audio::AudioEngineSystem::Install(w.engine());
-  engine::UiSystem::Install(w.engine());
 }
 
 int ActiveScene(vhtest::HeadlessWorld& w) {
@@ -41,7 +37,6 @@ TEST(FirstLaunch, ConsentThenMenuAndARelaunchGoesStraightToTheMenuAfterThreeSeco
   const auto saved = std::filesystem::temp_directory_path() / "vh-e2e-first-launch-file";
   {
     vhtest::HeadlessWorld w(GameOptions());
-    InstallDevices(w);
     ASSERT_TRUE(w.LoadScene(0));
     w.StepFrames(1);
     ASSERT_NE(w.Find("Consent"), nullptr);
@@ -61,7 +56,13 @@ TEST(FirstLaunch, ConsentThenMenuAndARelaunchGoesStraightToTheMenuAfterThreeSeco
         0.1));
     EXPECT_FALSE(sawLoading);
     EXPECT_EQ(w.Find("Consent"), nullptr);
-    EXPECT_NE(game::Toolbox::DB(), nullptr);
+    // The menu music started on the start scene plays on in the menu scene.
+    game::SoundManager* sound = game::Toolbox::Soundmanager();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(sound->menuBG, nullptr);
+    auto music = sound->bgMusicSource->View();
+    EXPECT_EQ(music.clip, sound->menuBG->pcm);
+    EXPECT_TRUE(music.isPlaying);
     EXPECT_TRUE(w.HasNoErrors());
     std::filesystem::copy_file(w.dataDir() + "/file", saved,
                                std::filesystem::copy_options::overwrite_existing);
@@ -69,7 +70,6 @@ TEST(FirstLaunch, ConsentThenMenuAndARelaunchGoesStraightToTheMenuAfterThreeSeco
   vhtest::HeadlessWorld w(GameOptions());
   std::filesystem::copy_file(saved, w.dataDir() + "/file");
   std::filesystem::remove(saved);
-  InstallDevices(w);
   ASSERT_TRUE(w.LoadScene(0));
   w.StepSeconds(2.9);
   EXPECT_EQ(ActiveScene(w), 0);

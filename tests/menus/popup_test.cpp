@@ -3,19 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "app/app_main.h"
+#include "app/game_systems.h"
 #include "core/constants.h"
 #include "core/game_manager.h"
 #include "core/sound_manager.h"
 #include "core/toolbox.h"
 #include "menus/popup_msg_listner.h"
-#include "platform/audio/audio_clip_asset.h"
-#include "platform/audio/audio_engine_system.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/application.h"
 #include "platform/engine/registry.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_system.h"
 #include "tests/support/headless_world.h"
 
 namespace {
@@ -32,19 +30,12 @@ class Closer : public engine::Behaviour {
   }
 };
 
-std::shared_ptr<engine::AudioClip> Tone() {
-  auto pcm = std::make_shared<engine::audio::AudioClip>();
-  pcm->sampleRate = 8000;
-  pcm->channels = 1;
-  pcm->samples.assign(4000, 0.1f);
-  return engine::AudioClip::FromPcm(pcm, "Audio/test-tone");
-}
-
 class Popup : public ::testing::Test {
  protected:
   static vhtest::HeadlessWorld::Options Options() {
     vhtest::HeadlessWorld::Options o;
     o.fps = 64;
+    o.installSystems = game::InstallGameSystems;
     o.registerTypes = [] {
       game::RegisterAllTypes();
       engine::Registry::Get().Component<Closer>();
@@ -52,8 +43,6 @@ class Popup : public ::testing::Test {
     return o;
   }
   void SetUp() override {
-    engine::audio::AudioEngineSystem::Install(w.engine());
-    engine::UiSystem::Install(w.engine());
     ASSERT_TRUE(w.LoadScene(0));
     w.StepFrames(1);  // the first launch: the consent popup is up
     gm = game::Toolbox::GameManager();
@@ -127,7 +116,7 @@ TEST_F(Popup, AFreezeDueInTheFrameOfTheCloseDoesNotOutliveThePopup) {
 TEST_F(Popup, PrivacyPolicyOpensTheDocumentAndKeepsTheConsentOpen) {
   ASSERT_NE(w.Find("Consent"), nullptr);
   game::SoundManager* sound = game::Toolbox::Soundmanager();
-  sound->buttonPressYes = Tone();
+  ASSERT_NE(sound->buttonPressYes, nullptr);
   EXPECT_TRUE(w.Click("PrivacyPolicy"));
   w.StepFrames(1);
   const auto& opened = w.engine().app().openedUrls();

@@ -80,10 +80,9 @@ sound = {"type": "SoundManager", "audioo": "#effects", "bgMusicSource": "#music"
 debug_lines = [text("Line%d" % i, "", {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
                 "anchoredPosition": [24, -24 - 44 * i], "sizeDelta": [1400, 40]}, 30, "#FFFFFFFF", "MiddleLeft",
                 oid="debug%d" % i) for i in range(5)]
-# The sound manager's clip fields name "Audio/<clip>" resources. They stay out of the start scene
-# until the clips are readable as resources (assets/Resources/Audio) and the game installs its
-# audio system at boot (which registers the clip loaders); then set this to True and run again.
-CLIPS_READY = False
+# Clip fields name "Audio/<clip>", read from assets/Audio/ beside Resources/. Set this to False
+# to write a start scene without clips (an engine without its audio system cannot read them).
+CLIPS_READY = True
 if not CLIPS_READY:
     sound = {"type": "SoundManager", "audioo": "#effects", "bgMusicSource": "#music"}
 def source(extra):
@@ -103,7 +102,10 @@ title = canvas("TitleCanvas", 0, [
     image("Background", full(), BG),
     text("Title", "VORNHALLOW", box(0, 80, 1600, 220), 150, ACCENT),
     text("Tagline", "Park it. Perfectly.", box(0, -90, 1200, 90), 54)])
-write("Scenes/Start.json", {"name": "Start", "objects": [services, title]})
+# The ad manager makes its own object persistent and starts the ad SDK when it starts; it must
+# exist before the menu scene opens, since the main menu calls it at once.
+ads = {"name": "AdsManager", "components": [{"type": "AdsManager"}]}
+write("Scenes/Start.json", {"name": "Start", "objects": [services, ads, title]})
 
 menu = canvas("MenuCanvas", 0, [
     image("Background", full(), BG),

@@ -10,6 +10,12 @@ namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
 
+struct DispatchScope {
+  explicit DispatchScope(int& depth) : depth_(depth) { ++depth_; }
+  ~DispatchScope() { --depth_; }
+  int& depth_;
+};
+
 // Game code may throw (a missing array entry, a bad cast); like the rest of the frame, the
 // failing step stops with an error line and everything else carries on.
 template <class F>
@@ -124,6 +130,7 @@ void Engine::RunFixedSteps() {
     time_.fixedTime += time_.fixedDeltaTime;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
+    DispatchScope scope(dispatchDepth_);
     for (size_t i = 0; i < behaviours_.size(); ++i) {
       Behaviour* b = behaviours_[i];
       if (b && b->started_ && b->enabledCalled_)
@@ -136,6 +143,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunUpdates() {
+  DispatchScope scope(dispatchDepth_);
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->started_ && b->enabledCalled_) Guarded(b, "Update", [&] { b->Update(); });
@@ -143,6 +151,7 @@ void Engine::RunUpdates() {
 }
 
 void Engine::RunLateUpdates() {
+  DispatchScope scope(dispatchDepth_);
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->started_ && b->enabledCalled_) Guarded(b, "LateUpdate", [&] { b->LateUpdate(); });
@@ -441,7 +450,8 @@ void Engine::FreeObject(GameObject* go) {
 }
 
 void Engine::CompactBehaviours() {
-  if (!behavioursDirty_) return;
+  // Never while a dispatch loop walks the list by index: the next frame end compacts it.
+  if (!behavioursDirty_ || dispatchDepth_ > 0) return;
   behavioursDirty_ = false;
   size_t w = 0;
   for (size_t r = 0; r < behaviours_.size(); ++r) {
@@ -558,6 +568,7 @@ bool Engine::HasInvoke(const Behaviour* owner, std::string_view method) const {
 void Engine::Quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
+  DispatchScope scope(dispatchDepth_);
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->awoken_) Guarded(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
@@ -566,6 +577,7 @@ void Engine::Quit() {
 
 void Engine::SetFocus(bool focus) {
   focus_ = focus;
+  DispatchScope scope(dispatchDepth_);
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->awoken_ && b->enabledCalled_)

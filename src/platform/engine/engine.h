@@ -192,6 +192,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // update dispatch; nullptr holes compacted each frame
   bool behavioursDirty_ = false;
+  int dispatchDepth_ = 0;  // > 0 while a loop walks behaviours_ by index
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<RoutineEntry> routines_;
   Routine::Handle running_;  // the routine being resumed right now

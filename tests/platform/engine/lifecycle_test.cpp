@@ -256,3 +256,31 @@ TEST_F(Lifecycle, SendMessageReachesEveryComponentThatHasTheMethod) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SceneKiller : engine::Behaviour {
+  VH_COMPONENT(SceneKiller)
+  engine::Scene* victim = nullptr;
+  void Update() override {
+    if (victim) engine::Engine::Current().DestroySceneObjects(victim);
+    victim = nullptr;
+  }
+};
+
+TEST_F(Lifecycle, ObjectsFreedDuringUpdateDoNotMakeOthersMissTheirUpdate) {
+  engine::Scene side;
+  GameObject* x = eng->CreateGameObject("x", &side);
+  x->AddComponent<Recorder>()->label = "x";
+  auto* killer = eng->CreateGameObject("k")->AddComponent<SceneKiller>();
+  Make("c");
+  Frames(1);
+  killer->victim = &side;
+  Journal().clear();
+  eng->Tick(0.001);
+  auto calls = Of("c");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Update"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "LateUpdate"), 1);
+}
+
+}  // namespace
