@@ -11,7 +11,6 @@
 #include "core/toolbox.h"
 #include "level/gameplay_script.h"
 #include "progress/db.h"
-#include "stand_in_hud.h"
 #include "tests/support/headless_world.h"
 
 namespace {
@@ -57,10 +56,7 @@ TEST(DirectStart, FirstLaunchGoesStraightToTheLevelsGameSceneWithoutTheConsentPo
   game::GameManager::directStartLevel = 1;
   game::GameManager::directStartMode = 1;
   vhtest::HeadlessWorld::Options o;
-  o.registerTypes = [] {
-    game::RegisterAllTypes();
-    e2e::RegisterStandInHudIfMissing();
-  };
+  o.registerTypes = game::RegisterAllTypes;
   o.installSystems = game::InstallGameSystems;
   vhtest::HeadlessWorld w(o);
   ASSERT_TRUE(w.LoadScene(0));
@@ -77,9 +73,6 @@ TEST(DirectStart, FirstLaunchGoesStraightToTheLevelsGameSceneWithoutTheConsentPo
   EXPECT_NE(prefs.FirstTimeOpenTime(), game::DateTime());
   EXPECT_EQ(prefs.LastSelectedLevel(), 1);
   EXPECT_EQ(prefs.LastSelectedMode(), 1);
-  // The level's own set-up runs in the game scene (it gets the HUD it needs from the scene).
-  if (engine::Registry::Get().Find("HUDListner")->type == typeid(e2e::StandInHud))
-    w.Find("HUD")->AddComponent<e2e::StandInHud>();
   w.StepFrames(2);
   ASSERT_NE(game::Toolbox::GameplayScript(), nullptr);
   ASSERT_NE(game::Toolbox::GameplayScript()->PlayerObject(), nullptr);

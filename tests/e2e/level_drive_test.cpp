@@ -13,7 +13,6 @@
 #include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/db.h"
-#include "stand_in_hud.h"
 #include "tests/support/headless_world.h"
 
 namespace {
@@ -21,10 +20,7 @@ namespace {
 vhtest::HeadlessWorld::Options GameOptions() {
   vhtest::HeadlessWorld::Options o;
   o.fps = 60;
-  o.registerTypes = [] {
-    game::RegisterAllTypes();
-    e2e::RegisterStandInHudIfMissing();
-  };
+  o.registerTypes = game::RegisterAllTypes;
   o.installSystems = game::InstallGameSystems;
   return o;
 }
@@ -37,8 +33,6 @@ game::GameplayScript* OpenLevel(vhtest::HeadlessWorld& w, int level) {
   prefs.FirstRun() = false;
   prefs.LastSelectedLevel() = level;
   EXPECT_TRUE(w.LoadScene(2));
-  if (engine::Registry::Get().Find("HUDListner")->type == typeid(e2e::StandInHud))
-    w.Find("HUD")->AddComponent<e2e::StandInHud>();
   w.StepFrames(1);
   return game::Toolbox::GameplayScript();
 }
@@ -53,14 +47,12 @@ std::vector<std::string> ErrorsOtherThan(const vhtest::HeadlessWorld& w,
   return out;
 }
 
-/// Drives like a careful player along waypoints in the ground plane: steers towards the next
-/// point, holds a walking pace, brakes for the last one.
+/// Drives like a careful player on the keyboard, through the HUD's hotkeys: steers towards the
+/// next waypoint of the ground plane with A and D, holds W while slower than a walking pace.
 class Driver {
  public:
-  Driver(engine::VehicleController* car, std::vector<engine::Vec2> path)
-      : car_(car), path_(std::move(path)) {
-    car_->externalController = true;
-  }
+  Driver(vhtest::HeadlessWorld& w, engine::VehicleController* car, std::vector<engine::Vec2> path)
+      : w_(w), car_(car), path_(std::move(path)) {}
   void Step() {
     engine::Transform* t = car_->transform();
     engine::Vec3 p = t->position();
@@ -69,23 +61,25 @@ class Driver {
     engine::Vec3 f = t->forward();
     float dx = target.x - p.x, dz = target.y - p.z;
     float angle = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz) * engine::kRad2Deg;
-    engine::vehicle::VehicleControls c;
-    c.steering = std::clamp(angle / 25.0f, -1.0f, 1.0f);
-    const bool last = next_ + 1 == path_.size();
-    const float pace = last ? 6.0f : 14.0f;  // km/h
-    const float speed = car_->CurrentSpeed();
-    if (last && Distance(p, target) < 0.4f) {
-      c.brake = 1;
-    } else if (speed < pace) {
-      c.throttle = 0.5f;
-    } else if (speed > pace + 4) {
-      c.brake = 0.3f;
-    }
-    car_->SetControls(c);
+    Key(engine::KeyCode::D, angle > 3);
+    Key(engine::KeyCode::A, angle < -3);
+    const float pace = next_ + 1 == path_.size() ? 6.0f : 12.0f;  // km/h
+    Key(engine::KeyCode::W, car_->CurrentSpeed() < pace);
+  }
+  void ReleaseAll() {
+    for (engine::KeyCode k : {engine::KeyCode::A, engine::KeyCode::D, engine::KeyCode::W})
+      Key(k, false);
   }
 
  private:
+  void Key(engine::KeyCode k, bool down) {
+    if (down)
+      w_.HoldKey(k);
+    else
+      w_.ReleaseKey(k);
+  }
   static float Distance(engine::Vec3 p, engine::Vec2 q) { return std::hypot(p.x - q.x, p.z - q.y); }
+  vhtest::HeadlessWorld& w_;
   engine::VehicleController* car_;
   std::vector<engine::Vec2> path_;
   size_t next_ = 0;
@@ -115,7 +109,7 @@ TEST(LevelDrive, LevelZeroDrivenIntoItsBayCompletes) {
   engine::GameObject* car = run->PlayerObject();
   ASSERT_NE(car, nullptr);
   const int coins = game::Toolbox::DB()->prefs.GoldCoins();
-  Driver driver(car->GetComponent<engine::VehicleController>(),
+  Driver driver(w, car->GetComponent<engine::VehicleController>(),
                 {{1.5f, -14}, {3.5f, -6}, {5.6f, 2}, {6, 9}, {6, 15}});
   ASSERT_TRUE(w.StepUntil(
       [&] {
@@ -130,12 +124,12 @@ TEST(LevelDrive, LevelZeroDrivenIntoItsBayCompletes) {
   EXPECT_NEAR(p.x, 6, 0.65f);
   EXPECT_NEAR(p.z, 15, 1.05f);
   EXPECT_GT(game::Toolbox::DB()->prefs.GoldCoins(), coins);  // coins along the way
-  // Completion pressed the brake through the HUD: back on the shared inputs, the car slows.
+  // Completion pressed the brake through the HUD and hid it: the car slows, whatever is held.
   auto* controller = car->GetComponent<engine::VehicleController>();
   const float speedAtFinish = controller->CurrentSpeed();
-  controller->externalController = false;
   w.StepSeconds(0.3);
   EXPECT_LT(controller->CurrentSpeed(), speedAtFinish * 0.5f);
+  driver.ReleaseAll();
   w.StepSeconds(1.2);
   EXPECT_FALSE(run->levelFailed);
   // The level-complete screen comes with the end screens; until then its template is missing.
@@ -146,16 +140,8 @@ TEST(LevelDrive, DrivingStraightIntoTheParkedCarFailsAndItBlinks) {
   vhtest::HeadlessWorld w(GameOptions());
   game::GameplayScript* run = OpenLevel(w, 0);
   ASSERT_NE(run, nullptr);
-  auto* controller = run->PlayerObject()->GetComponent<engine::VehicleController>();
-  controller->externalController = true;
-  ASSERT_TRUE(w.StepUntil(
-      [&] {
-        engine::vehicle::VehicleControls c;
-        c.throttle = 0.6f;
-        controller->SetControls(c);
-        return run->levelCompleted || run->levelFailed;
-      },
-      30));
+  w.HoldKey(engine::KeyCode::W);
+  ASSERT_TRUE(w.StepUntil([&] { return run->levelCompleted || run->levelFailed; }, 30));
   EXPECT_TRUE(run->levelFailed);
   EXPECT_FALSE(run->levelCompleted);
   engine::GameObject* struck = w.Find("ParkedAhead");

@@ -315,8 +315,8 @@ game1 = {"name": "Game1", "objects": [
     obj("DirectionalLight", oid="light", rot=[50, -30, 0], active=False),
     obj("LevelsManager", oid="levels", comps=[
         {"type": "LevelsManager", "testMode": False, "directionalLight": "#light"}]),
-    # The HUD's component and controls come with the HUD.
-    obj("HUD"),
+    # The HUD is its own template (Templates/GameHud), laid out by the HUD's authors.
+    {"name": "HUD", "template": "Templates/GameHud"},
 ]}
 write("Scenes/Game1.json", game1)
 
@@ -327,3 +327,107 @@ write("Resources/Menues/Blackout.json", {"root": {
     "components": [{"type": "Canvas", "sortingOrder": 400}], "children": [
         {"name": "Black", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
          "components": [{"type": "Image", "color": "#00000000", "raycastTarget": False}]}]}})
+
+
+# A working HUD for the game scene until the HUD's own layout replaces this template: every
+# reference HUDListner needs, the pedals, steering, toggles and buttons bound to its handlers,
+# with the desktop hotkeys.
+def rect(x, y, w, h, ax=0.5, ay=0.5):
+    return {"anchorMin": [ax, ay], "anchorMax": [ax, ay], "anchoredPosition": [x, y],
+            "sizeDelta": [w, h]}
+
+
+FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+
+
+def label(name, s, r, size, oid=None, color="#F4F1EAFF"):
+    o = {"name": name, "rect": r, "components": [
+        {"type": "Text", "text": s, "fontSize": size, "alignment": "MiddleCenter", "color": color,
+         "raycastTarget": False}]}
+    if oid: o["id"] = oid
+    return o
+
+
+def hud_button(name, caption, r, events, keys=(), oid=None, color="#3A4A5ECC"):
+    b = {"type": "Button", "hotkeys": list(keys)}
+    for field, method in events.items():
+        b[field] = [{"target": "#hud", "method": method}]
+    o = {"name": name, "rect": r, "components": [{"type": "Image", "color": color}, b],
+         "children": [label("Label", caption, FULL, 34)]}
+    if oid: o["id"] = oid
+    return o
+
+
+def hud_toggle(name, caption, r, method, keys=(), oid=None):
+    o = {"name": name, "rect": r, "components": [
+        {"type": "Image", "color": "#3A4A5ECC"},
+        {"type": "Toggle", "isOn": False, "hotkeys": list(keys),
+         "onValueChanged": [{"target": "#hud", "method": method}]}],
+        "children": [label("Label", caption, FULL, 30)]}
+    if oid: o["id"] = oid
+    return o
+
+
+pedal = lambda down, up: {"onPointerDown": down, "onPointerUp": up}
+hud = {"root": {
+    "id": "hud", "name": "HUD", "rect": FULL,
+    "components": [
+        {"type": "Canvas", "sortingOrder": 100},
+        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
+         "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5},
+        {"type": "HUDListner", "timeTxt": "#time", "speedTxt": "#limit", "playerSpeed": "#speed",
+         "levelTxt": "#level", "uiParent": "#controls", "controls": "#controls",
+         "steeringObj": "#steering", "arrowsObj": "#arrows", "repairBtn": "#repair",
+         "SportsBtn": "#sports", "CruiseBtn": "#cruise", "Headlights": "#lights",
+         "Seatbelt": "#belt", "accelBtn": "#accel", "respawn": "#respawn"}],
+    "children": [
+        label("LevelCaption", "Level", rect(200, -60, 360, 80, 0, 1), 48, oid="level"),
+        {"name": "TimerPanel", "active": False, "rect": rect(0, -60, 300, 90, 0.5, 1),
+         "components": [{"type": "Image", "color": "#00000088", "raycastTarget": False}],
+         "children": [label("Time", "05 : 00", FULL, 56, oid="time")]},
+        {"name": "SpeedLimitPanel", "active": False, "rect": rect(-200, -170, 280, 80, 1, 1),
+         "components": [{"type": "Image", "color": "#C0392BAA", "raycastTarget": False}],
+         "children": [label("SpeedLimit", "", FULL, 40, oid="limit")]},
+        label("Speed", "0", rect(-200, -60, 280, 90, 1, 1), 64, oid="speed", color="#F2B134FF"),
+        {"id": "controls", "name": "Controls", "rect": FULL, "children": [
+            {"id": "steering", "name": "Steering", "rect": rect(260, 260, 380, 380, 0, 0),
+             "components": [{"type": "Image", "color": "#F4F1EA55"},
+                            {"type": "SteeringWheel", "axisName": "Horizontal"}]},
+            {"id": "arrows", "name": "Arrows", "rect": rect(260, 200, 460, 200, 0, 0), "children": [
+                hud_button("Left", "<", rect(-120, 0, 200, 200),
+                           pedal("OnPress_TurnLeft", "OnRelease_TurnRightOrLeft"), ["A", "Left"]),
+                hud_button("Right", ">", rect(120, 0, 200, 200),
+                           pedal("OnPress_TurnRight", "OnRelease_TurnRightOrLeft"), ["D", "Right"])]},
+            hud_button("Accelerator", "GO", rect(-150, 200, 200, 300, 1, 0),
+                       dict(pedal("OnPress_Forward", "OnRelease_Forward"), onClick="onClick_Forward"),
+                       ["W", "Up"], oid="accel", color="#3C9A5FCC"),
+            hud_button("Brake", "BRAKE", rect(-390, 170, 200, 240, 1, 0),
+                       pedal("OnPress_Reverse", "OnRelease_Reverse"), ["S", "Down"],
+                       color="#C0392BCC"),
+            hud_button("Handbrake", "P", rect(-390, 380, 140, 140, 1, 0),
+                       pedal("OnPress_HandBrake", "OnRelease_Handbrake"), ["Space"]),
+            hud_button("Respawn", "RESET", rect(-120, -170, 180, 90, 1, 1),
+                       {"onClick": "OnPress_Reset"}, ["R"], oid="respawn"),
+            hud_button("Repair", "FIX", rect(-320, -170, 180, 90, 1, 1),
+                       {"onClick": "Onpress_Repair"}, oid="repair"),
+            hud_button("Camera", "CAM", rect(-120, -280, 180, 90, 1, 1), {"onClick": "Press_Camera"},
+                       ["C"]),
+            hud_button("Layout", "WHEEL", rect(-320, -280, 180, 90, 1, 1),
+                       {"onClick": "Press_ControlChange"}),
+            hud_button("Horn", "HORN", rect(-620, 120, 160, 100, 1, 0), {"onClick": "OnPress_Horn"},
+                       ["H"]),
+            hud_button("Gear", "GEAR", rect(-620, 240, 160, 100, 1, 0),
+                       {"onClick": "OnPress_ToggleGear"}, ["G"]),
+            hud_button("Pause", "II", rect(80, -170, 110, 90, 0, 1), {"onClick": "Press_Pause"},
+                       ["P"]),
+            hud_toggle("Sports", "SPORT", rect(-520, -170, 180, 90, 1, 1), "OnPress_Turbo", ["T"],
+                       oid="sports"),
+            hud_toggle("Cruise", "CRUISE", rect(-720, -170, 180, 90, 1, 1), "OnPress_Cruise",
+                       oid="cruise"),
+            hud_toggle("Headlights", "LIGHTS", rect(-520, -280, 180, 90, 1, 1),
+                       "OnPress_Headlights", oid="lights"),
+            hud_toggle("Seatbelt", "BELT", rect(-720, -280, 180, 90, 1, 1), "OnPress_Seatbelt",
+                       oid="belt"),
+        ]},
+    ]}}
+write("Resources/Templates/GameHud.json", hud)
