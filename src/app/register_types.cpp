@@ -3,6 +3,7 @@
 #include "ads/register_ads_types.h"
 #include "app/app_main.h"
 #include "core/register_core_types.h"
+#include "hud/register_hud_types.h"
 #include "level/register_level_types.h"
 #include "menus/register_menus_types.h"
 #include "platform/audio/audio_engine_system.h"
@@ -26,6 +27,7 @@ void RegisterAllTypes() {
   RegisterProgressTypes();
   RegisterCoreTypes();
   RegisterLevelTypes();
+  RegisterHudTypes();
   RegisterMenusTypes();
   RegisterAdsTypes();
 }

@@ -112,7 +112,8 @@ menu = canvas("MenuCanvas", 0, [
     text("Title", "VORNHALLOW", box(0, 300, 1400, 180), 110, ACCENT),
     text("Subtitle", "Main menu", box(0, 150, 1000, 90), 54)])
 write("Scenes/Menu.json", {"name": "Menu", "objects": [menu]})
-for i in range(1, 5):
+# Game1 is the first playable game scene, written by tools/content/level_content.py.
+for i in range(2, 5):
     write("Scenes/Game%d.json" % i, {"name": "Game%d" % i, "objects": []})
 write("build.json", {"scenes": ["Scenes/Start", "Scenes/Menu", "Scenes/Game1", "Scenes/Game2",
                                 "Scenes/Game3", "Scenes/Game4"]})
