@@ -4,6 +4,7 @@
 #include "platform/audio/audio_engine_system.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/scene/render_scene_types.h"
 #include "platform/ui/ui_system.h"
 
 namespace game {
@@ -11,6 +12,7 @@ namespace game {
 void InstallGameSystems(engine::Engine& eng) {
   engine::audio::AudioEngineSystem::Install(eng);
   engine::UiSystem::Install(eng);
+  engine::InstallRenderScene(eng);
   engine::PhysicsSystem::Of(eng);
   if (!eng.GetSystem<engine::ads::AdSystem>()) {
     engine::ads::AdSdkOptions ads;

@@ -9,6 +9,7 @@
 #include "platform/audio/audio_engine_system.h"
 #include "platform/engine/engine_types.h"
 #include "platform/physics/physics_registry.h"
+#include "platform/render/scene/render_scene_types.h"
 #include "platform/ui/ui_registration.h"
 #include "platform/vehicle/vehicle_registry.h"
 #include "progress/db.h"
@@ -21,6 +22,7 @@ void RegisterAllTypes() {
   engine::RegisterUiTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterVehicleTypes();
+  engine::RegisterRenderSceneTypes();
   // The game's types come after the platform's, whose types they may derive from.
   RegisterProgressTypes();
   RegisterCoreTypes();
