@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ads/ads_manager.h"
 #include "app/app_main.h"
 #include "app/game_systems.h"
 #include "core/toolbox.h"
@@ -94,6 +95,12 @@ TEST(LevelDrive, EveryLevelSetsUpAndItsCarRestsAtTheSpawnPoint) {
     game::GameplayScript* run = OpenLevel(w, level);
     ASSERT_NE(run, nullptr);
     ASSERT_NE(run->PlayerObject(), nullptr);
+    // The run start asked the ad manager for an interstitial.
+    ASSERT_NE(game::AdsManager::instance.get(), nullptr);
+    int requests = 0;
+    for (const std::string& note : game::AdsManager::instance->Notes())
+      requests += note.find("Request Ad. Type = INTERSTITIAL") != std::string::npos;
+    EXPECT_EQ(requests, 1);
     const engine::Vec3 start = run->PlayerObject()->transform()->position();
     w.StepSeconds(3);
     EXPECT_FALSE(run->levelCompleted || run->levelFailed);
