@@ -14,6 +14,7 @@
 #include "platform/render/scene/render_scene_types.h"
 #include "platform/ui/ui_registration.h"
 #include "platform/vehicle/vehicle_registry.h"
+#include "presentation/register_presentation_types.h"
 #include "progress/db.h"
 
 namespace game {
@@ -29,6 +30,7 @@ void RegisterAllTypes() {
   RegisterProgressTypes();
   RegisterCoreTypes();
   RegisterLevelTypes();
+  RegisterPresentationTypes();
   RegisterHudTypes();
   RegisterMenusTypes();
   RegisterAdsTypes();
