@@ -84,6 +84,8 @@ int RunApp(const AppOptions& o) {
     return 1;
   }
   if (!eng.scenes().LoadScene(0, &error)) return 1;  // LoadScene wrote the error line
+  // The app starts with the player's focus; the window reports each later loss and return.
+  eng.SetFocus(true);
   if (!o.headless) return Window()(eng, o);
   return RunHeadless(eng, o, o.script.empty() ? nullptr : &runner);
 }

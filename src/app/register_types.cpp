@@ -5,6 +5,7 @@
 #include "core/register_core_types.h"
 #include "level/register_level_types.h"
 #include "menus/register_menus_types.h"
+#include "menus/register_online_types.h"
 #include "platform/audio/audio_engine_system.h"
 #include "platform/engine/engine_types.h"
 #include "platform/physics/physics_registry.h"
@@ -25,6 +26,7 @@ void RegisterAllTypes() {
   RegisterCoreTypes();
   RegisterLevelTypes();
   RegisterMenusTypes();
+  RegisterOnlineTypes();
   RegisterAdsTypes();
 }
 
