@@ -4,8 +4,12 @@
 #include <iostream>
 
 #include "app/game_systems.h"
+#include "core/game_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/script_hooks.h"
 #include "platform/engine/script_runner.h"
+#include "platform/render/scene/headless_capture.h"
+#include "progress/db.h"
 
 namespace game {
 
@@ -25,7 +29,33 @@ void PrintLine(const engine::LogLine& line) {
   std::fflush(stdout);
 }
 
+// Screenshots without a window render off-screen when they are asked for (the script's
+// `screenshot`, F1); the GL context is only made then.
+class HeadlessScreenshots {
+ public:
+  explicit HeadlessScreenshots(engine::Engine& eng) : capture_(eng) {
+    engine::ScriptHooks::Global().screenshot = [this](const std::string& file, std::string* why) {
+      std::string err = capture_.Capture(file);
+      if (!err.empty() && why) *why = err;
+      return err.empty();
+    };
+    DB::screenCapture() = [this, &eng](const std::string& path) {
+      std::string err = capture_.Capture(path);
+      if (!err.empty()) eng.log().Write(engine::LogLevel::Error, err);
+      return err.empty();
+    };
+  }
+  ~HeadlessScreenshots() {
+    engine::ScriptHooks::Global().screenshot = nullptr;
+    DB::screenCapture() = nullptr;
+  }
+
+ private:
+  engine::HeadlessCapture capture_;
+};
+
 int RunHeadless(engine::Engine& eng, const AppOptions& o, engine::ScriptRunner* script) {
+  HeadlessScreenshots screenshots(eng);
   const double dt = 1.0 / o.fps;
   for (;;) {
     if (script) {
@@ -83,10 +113,12 @@ int RunApp(const AppOptions& o) {
     eng.log().Write(engine::LogLevel::Error, error);
     return 1;
   }
+  GameManager::directStartLevel = o.level;
+  GameManager::directStartMode = o.mode;
   if (!eng.scenes().LoadScene(0, &error)) return 1;  // LoadScene wrote the error line
   // The app starts with the player's focus; the window reports each later loss and return.
   eng.SetFocus(true);
-  if (!o.headless) return Window()(eng, o);
+  if (!o.headless) return Window()(eng, o, o.script.empty() ? nullptr : &runner);
   return RunHeadless(eng, o, o.script.empty() ? nullptr : &runner);
 }
 

@@ -6,7 +6,8 @@
 
 namespace engine {
 class Engine;
-}
+class ScriptRunner;
+}  // namespace engine
 
 namespace game {
 
@@ -16,8 +17,13 @@ struct AppOptions {
   long long frames = -1;  // stop after this many frames; -1: run until quit
   unsigned long long seed = 0;
   std::string script;
-  std::string dataDir;    // empty: the normal data folder
-  std::string assetsDir;  // the source tree's assets folder by default
+  std::string dataDir;      // empty: the normal data folder
+  std::string assetsDir;    // the source tree's assets folder by default
+  bool fullscreen = false;  // window: desktop fullscreen at the start
+  int width = 0;            // window size; 0: the default 1280x720
+  int height = 0;
+  int level = -1;         // --level: start straight in this level's game scene
+  int mode = 0;           // --mode: the game mode selected with it
 };
 
 /// Reads the command line. Returns -1 to go on, or the exit code (after --help, --version or a
@@ -30,8 +36,10 @@ std::string UsageText();
 int RunApp(const AppOptions& options);
 
 /// The windowed loop (window, renderer, real input and sound), installed by the render layer.
-/// It gets the booted engine with build index 0 loaded and returns the exit code.
-using WindowLoop = std::function<int(engine::Engine& engine, const AppOptions& options)>;
+/// It gets the booted engine with build index 0 loaded and the script to run (null for none),
+/// and returns the exit code.
+using WindowLoop = std::function<int(engine::Engine& engine, const AppOptions& options,
+                                     engine::ScriptRunner* script)>;
 void SetWindowLoop(WindowLoop loop);
 
 /// Every subsystem's type registration (register_types.cpp).

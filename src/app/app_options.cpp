@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cstring>
 #include <ostream>
+#include <string>
 
 #include "app/app_main.h"
 
@@ -15,6 +16,19 @@ bool ParseNumber(const char* s, T& v) {
   return r.ec == std::errc() && r.ptr == end;
 }
 
+// "1280x720"; each side 64..16384 so a typo cannot ask for an absurd window.
+bool ParseSize(const char* s, int& w, int& h) {
+  const char* x = std::strchr(s, 'x');
+  if (!x) return false;
+  std::string left(s, x), right(x + 1);
+  int a = 0, b = 0;
+  if (!ParseNumber(left.c_str(), a) || !ParseNumber(right.c_str(), b)) return false;
+  if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
+  w = a;
+  h = b;
+  return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -24,6 +38,11 @@ std::string UsageText() {
          "  --frames N        stop after N frames\n"
          "  --seed N          seed of the random numbers\n"
          "  --script FILE     run the steps of FILE (see docs/script.md)\n"
+         "  --windowed        in a window (the default)\n"
+         "  --fullscreen      desktop fullscreen (F11 or Alt+Enter switch)\n"
+         "  --size WxH        window size in screen coordinates (default 1280x720)\n"
+         "  --level N         start straight in level N (from 0), skipping the menus\n"
+         "  --mode M          the game mode of --level (default 0)\n"
          "  --data-dir DIR    data folder (default: $XDG_DATA_HOME/vornhallow)\n"
          "  --assets DIR      assets folder (default: " VH_ASSETS_DIR
          ")\n"
@@ -68,6 +87,28 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std
       if (!value(&v)) return 1;
       if (!ParseNumber(v, o.seed)) {
         err << "vornhallow: --seed expects a number, got '" << v << "'\n";
+        return 1;
+      }
+    } else if (a == "--windowed") {
+      o.fullscreen = false;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--size") {
+      if (!value(&v)) return 1;
+      if (!ParseSize(v, o.width, o.height)) {
+        err << "vornhallow: --size expects WIDTHxHEIGHT (e.g. 1280x720), got '" << v << "'\n";
+        return 1;
+      }
+    } else if (a == "--level") {
+      if (!value(&v)) return 1;
+      if (!ParseNumber(v, o.level) || o.level < 0) {
+        err << "vornhallow: --level expects a level number from 0, got '" << v << "'\n";
+        return 1;
+      }
+    } else if (a == "--mode") {
+      if (!value(&v)) return 1;
+      if (!ParseNumber(v, o.mode) || o.mode < 0) {
+        err << "vornhallow: --mode expects a mode number from 0, got '" << v << "'\n";
         return 1;
       }
     } else if (a == "--script") {

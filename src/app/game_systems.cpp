@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/net/web_request_system.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/scene/render_scene_types.h"
 #include "platform/ui/ui_system.h"
 
 namespace game {
@@ -14,6 +15,7 @@ namespace game {
 void InstallGameSystems(engine::Engine& eng) {
   engine::audio::AudioEngineSystem::Install(eng);
   engine::UiSystem::Install(eng);
+  engine::InstallRenderScene(eng);
   engine::PhysicsSystem::Of(eng);
   engine::net::WebRequestSystem::Install(eng);
   // Headless runs have no clipboard; the share stand-in then only writes its line.

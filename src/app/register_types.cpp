@@ -3,12 +3,14 @@
 #include "ads/register_ads_types.h"
 #include "app/app_main.h"
 #include "core/register_core_types.h"
+#include "hud/register_hud_types.h"
 #include "level/register_level_types.h"
 #include "menus/register_menus_types.h"
 #include "menus/register_online_types.h"
 #include "platform/audio/audio_engine_system.h"
 #include "platform/engine/engine_types.h"
 #include "platform/physics/physics_registry.h"
+#include "platform/render/scene/render_scene_types.h"
 #include "platform/ui/ui_registration.h"
 #include "platform/vehicle/vehicle_registry.h"
 #include "progress/db.h"
@@ -21,10 +23,12 @@ void RegisterAllTypes() {
   engine::RegisterUiTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterVehicleTypes();
+  engine::RegisterRenderSceneTypes();
   // The game's types come after the platform's, whose types they may derive from.
   RegisterProgressTypes();
   RegisterCoreTypes();
   RegisterLevelTypes();
+  RegisterHudTypes();
   RegisterMenusTypes();
   RegisterOnlineTypes();
   RegisterAdsTypes();

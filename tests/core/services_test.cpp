@@ -49,7 +49,7 @@ TEST_F(Services, LevelEventsCarryModeAndLevelOnlyInALevelsScene) {
   struct Case {
     bool islevelsScene;
     int mode, level;
-    void (game::GameManager::*op)();
+    void (*op)(game::GameManager&);
     const char* line;
     ProgressionStatus status;
     std::vector<std::string> parts;
@@ -58,35 +58,35 @@ TEST_F(Services, LevelEventsCarryModeAndLevelOnlyInALevelsScene) {
       {true,
        0,
        0,
-       &game::GameManager::Analytics_LevelStart,
+       [](game::GameManager& g) { g.Analytics_LevelStart(); },
        "Analytics_Start",
        ProgressionStatus::kStart,
        {"Mode_0", "_Level_0"}},
       {true,
        1,
        4,
-       &game::GameManager::Analytics_LevelComplete,
+       [](game::GameManager& g) { g.Analytics_LevelComplete(); },
        "Analytics_Complete",
        ProgressionStatus::kComplete,
        {"Mode_1", "_Level_4"}},
       {true,
        1,
        12,
-       &game::GameManager::Analytics_LevelFail,
+       [](game::GameManager& g) { g.Analytics_LevelFail(); },
        "Analytics_Fail",
        ProgressionStatus::kFail,
        {"Mode_1", "_Level_12"}},
       {false,
        1,
        4,
-       &game::GameManager::Analytics_LevelStart,
+       [](game::GameManager& g) { g.Analytics_LevelStart(); },
        "Analytics_Start",
        ProgressionStatus::kStart,
        {"Mode_1"}},
       {false,
        0,
        7,
-       &game::GameManager::Analytics_LevelFail,
+       [](game::GameManager& g) { g.Analytics_LevelFail(); },
        "Analytics_Fail",
        ProgressionStatus::kFail,
        {"Mode_0"}},
@@ -98,7 +98,8 @@ TEST_F(Services, LevelEventsCarryModeAndLevelOnlyInALevelsScene) {
     PublishLevelRun(c.islevelsScene);
     game::Toolbox::DB()->prefs.LastSelectedMode() = c.mode;
     game::Toolbox::DB()->prefs.LastSelectedLevel() = c.level;
-    (gm->*c.op)();
+    // A plain function rather than a member pointer: GCC's vptr sanitizer misreads `->*`.
+    c.op(*gm);
     EXPECT_TRUE(w.Logged(std::string("<color=yellow> LOG -> </color>") + c.line)) << c.line;
     auto events = Events();
     ASSERT_EQ(events.size(), seen + 1) << c.line;

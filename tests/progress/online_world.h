@@ -60,9 +60,10 @@ class OnlineWorld {
   void Settle() {
     for (int i = 0; i < 50; ++i) {
       ASSERT_TRUE(web().WaitForAll(20s));
+      const size_t started = web().StartedCount();
       // A routine takes up a finished request in the frame after; two frames cover it.
       w.StepFrames(2);
-      if (web().WaitForAll(0ms)) return;
+      if (web().StartedCount() == started) return;
     }
     FAIL() << "the requests never settled";
   }

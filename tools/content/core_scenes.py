@@ -109,14 +109,18 @@ title = canvas("TitleCanvas", 0, [
     image("Background", full(), BG),
     text("Title", "VORNHALLOW", box(0, 80, 1600, 220), 150, ACCENT),
     text("Tagline", "Park it. Perfectly.", box(0, -90, 1200, 90), 54)])
-write("Scenes/Start.json", {"name": "Start", "objects": [services, title]})
+# The ad manager makes its own object persistent and starts the ad SDK when it starts; it must
+# exist before the menu scene opens, since the main menu calls it at once.
+ads = {"name": "AdsManager", "components": [{"type": "AdsManager"}]}
+write("Scenes/Start.json", {"name": "Start", "objects": [services, ads, title]})
 
 menu = canvas("MenuCanvas", 0, [
     image("Background", full(), BG),
     text("Title", "VORNHALLOW", box(0, 300, 1400, 180), 110, ACCENT),
     text("Subtitle", "Main menu", box(0, 150, 1000, 90), 54)])
 write("Scenes/Menu.json", {"name": "Menu", "objects": [menu]})
-for i in range(1, 5):
+# Game1 is the first playable game scene, written by tools/content/level_content.py.
+for i in range(2, 5):
     write("Scenes/Game%d.json" % i, {"name": "Game%d" % i, "objects": []})
 write("build.json", {"scenes": ["Scenes/Start", "Scenes/Menu", "Scenes/Game1", "Scenes/Game2",
                                 "Scenes/Game3", "Scenes/Game4"]})

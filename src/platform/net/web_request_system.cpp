@@ -32,6 +32,7 @@ WebRequestHandle WebRequestSystem::Track(WebRequestHandle request) {
     return !r || r->IsDone();
   });
   started_.push_back(request);
+  ++startedCount_;
   return request;
 }
 

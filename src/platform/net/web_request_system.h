@@ -8,6 +8,7 @@
 // The app installs it at boot; an engine without one (a test world) gets one with the shipping
 // limits on first use. Freeing the engine cancels what is still running.
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,6 +37,10 @@ class WebRequestSystem final : public System {
   /// all have. For tests and tools that need the network to settle; never for the game loop.
   bool WaitForAll(std::chrono::milliseconds timeout);
 
+  /// How many requests were started so far; with WaitForAll, tells a test when the routines
+  /// have stopped asking.
+  std::size_t StartedCount() const { return startedCount_; }
+
   const WebRequestsConfig& Config() const { return requests_->Config(); }
 
  private:
@@ -43,6 +48,7 @@ class WebRequestSystem final : public System {
 
   std::unique_ptr<WebRequests> requests_;
   std::vector<std::weak_ptr<const WebRequest>> started_;
+  std::size_t startedCount_ = 0;
 };
 
 }  // namespace engine::net

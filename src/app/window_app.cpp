@@ -1,0 +1,163 @@
+#include "app/window_app.h"
+
+#include <cstdio>
+
+#include "app/app_main.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/script_hooks.h"
+#include "platform/engine/script_runner.h"
+#include "platform/render/scene/render_scene.h"
+#include "platform/render/scene/render_system.h"
+#include "platform/ui/ui_system.h"
+#include "progress/db.h"
+
+namespace game {
+
+std::unique_ptr<WindowApp> WindowApp::Open(engine::Engine& engine, const WindowAppConfig& config,
+                                           std::string& error) {
+  std::unique_ptr<WindowApp> app(new WindowApp(engine));
+  app->window_ = engine::render::Window::Open(config.window, error);
+  if (!app->window_) return nullptr;
+  auto frames = engine::FrameRenderer::Create(engine, error);
+  if (!frames) return nullptr;
+  engine.log().Write(engine::LogLevel::Info, "window: " + app->window_->Description());
+
+  engine::render::Window* window = app->window_.get();
+  engine::render::Renderer* renderer = &frames->renderer();
+  app->render_ = &engine::RenderSystem::Install(engine);
+  app->render_->Attach(
+      std::move(frames),
+      [window](int& w, int& h) {
+        w = window->DrawableWidth();
+        h = window->DrawableHeight();
+      },
+      [window, renderer](int w, int h) {
+        renderer->Present(w, h);
+        window->SwapBuffers();
+      });
+  app->input_ = std::make_unique<SdlInput>(engine, config.controllers);
+  app->input_->onToggleFullscreen = [window] { window->ToggleFullscreen(); };
+
+  WindowApp* self = app.get();
+  engine::ScriptHooks::Global().screenshot = [self](const std::string& file, std::string* why) {
+    std::string err = self->Capture(file);
+    if (!err.empty() && why) *why = err;
+    return err.empty();
+  };
+  DB::screenCapture() = [self, &engine](const std::string& path) {
+    std::string err = self->Capture(path);
+    if (!err.empty()) engine.log().Write(engine::LogLevel::Error, err);
+    return err.empty();
+  };
+  return app;
+}
+
+WindowApp::~WindowApp() {
+  engine::ScriptHooks::Global().screenshot = nullptr;
+  DB::screenCapture() = nullptr;
+  if (window_) window_->MakeCurrent();
+  if (render_) render_->Detach();  // GL objects go while the window's context is current
+  input_.reset();
+  window_.reset();
+}
+
+SurfaceSize WindowApp::surface() const {
+  SurfaceSize s;
+  s.windowWidth = window_->Width();
+  s.windowHeight = window_->Height();
+  s.drawableWidth = window_->DrawableWidth();
+  s.drawableHeight = window_->DrawableHeight();
+  return s;
+}
+
+std::string WindowApp::Capture(const std::string& path) {
+  return render_->Capture(path);
+}
+
+void WindowApp::PumpEvents() {
+  SDL_Event e;
+  while (window_->PollEvent(e)) {
+    // Sizes may change between events (a resize, fullscreen): map each with the current ones.
+    input_->Handle(e, surface());
+    SyncFocus();
+  }
+  SurfaceSize s = surface();
+  if (auto* ui = engine::UiSystem::Find())
+    ui->SetScreenSize({static_cast<float>(s.drawableWidth), static_cast<float>(s.drawableHeight)});
+  if (auto* scene = engine::RenderScene::Find())
+    scene->SetScreenSize(s.drawableWidth, s.drawableHeight);
+}
+
+void WindowApp::SyncFocus() {
+  bool f = window_->HasFocus();
+  if (f == focused_) return;
+  focused_ = f;
+  // Keys and touches held when the focus went would otherwise stay down for good.
+  if (!f) input_->ReleaseAll();
+  engine_.SetFocus(f);
+}
+
+bool WindowApp::paused() const {
+  if (focused_) return false;
+  static const std::string key = kPauseUnfocusedSetting;  // no string built per frame
+  return engine_.settings().GetInt(key, 1) != 0;
+}
+
+bool WindowApp::done() const {
+  return window_->QuitRequested() || engine_.quitRequested();
+}
+
+void WindowApp::Frame(double dt) {
+  if (paused()) {
+    render_->PresentAgain();
+    SDL_WaitEventTimeout(nullptr, 100);  // sleep until something happens
+    return;
+  }
+  engine_.Tick(dt);
+}
+
+int WindowApp::Run(engine::ScriptRunner* script) {
+  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  for (;;) {
+    PumpEvents();
+    if (window_->QuitRequested()) break;
+    if (script && !paused()) {
+      auto status = script->Poll();
+      if (status == engine::ScriptRunner::Status::Failed) {
+        std::printf("%s\n", script->error().c_str());
+        std::fflush(stdout);
+        return engine::ScriptRunner::kFailureExitCode;
+      }
+      if (status == engine::ScriptRunner::Status::Finished) break;
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - last) / ticksPerSecond;
+    last = now;
+    if (paused()) {
+      Frame(0);
+      last = SDL_GetPerformanceCounter();  // the time without focus does not count
+      continue;
+    }
+    Frame(std::min(dt, kMaxFrameSeconds));
+    if (engine_.quitRequested()) return 0;  // the game quit: its quit step has run
+  }
+  engine_.Quit();
+  return 0;
+}
+
+int RunWindowLoop(engine::Engine& engine, const AppOptions& o, engine::ScriptRunner* script) {
+  WindowAppConfig config;
+  config.window.fullscreen = o.fullscreen;
+  if (o.width > 0) config.window.width = o.width;
+  if (o.height > 0) config.window.height = o.height;
+  std::string error;
+  auto app = WindowApp::Open(engine, config, error);
+  if (!app) {
+    std::fprintf(stderr, "vornhallow: cannot open the window: %s\n", error.c_str());
+    return 1;
+  }
+  return app->Run(script);
+}
+
+}  // namespace game

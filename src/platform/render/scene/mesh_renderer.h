@@ -1,0 +1,30 @@
+#pragma once
+// Draws a mesh with a material at its object's transform. A disabled renderer (or one on an
+// inactive object) draws nothing: the blink and hide effects of the game switch `enabled`.
+#include <cstddef>
+#include <memory>
+
+#include "platform/engine/component.h"
+#include "platform/render/scene/material_asset.h"
+#include "platform/render/scene/mesh_asset.h"
+
+namespace engine {
+
+class MeshRenderer : public Behaviour {
+  VH_COMPONENT(MeshRenderer)
+ public:
+  /// A primitive or a model; none draws nothing.
+  std::shared_ptr<Mesh> mesh;
+  /// None draws in plain white.
+  std::shared_ptr<Material> material;
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  /// Place in the render scene's list while enabled (kept by RenderScene).
+  size_t sceneIndex = static_cast<size_t>(-1);
+};
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "platform/render/scene/scene_draw_builder.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/render/matrices.h"
+#include "platform/render/scene/camera.h"
+#include "platform/render/scene/light.h"
+#include "platform/render/scene/mesh_renderer.h"
+#include "platform/render/scene/render_scene.h"
+#include "platform/render/scene/render_settings.h"
+#include "platform/render/scene/sprite_renderer.h"
+
+namespace engine {
+
+namespace {
+
+uint32_t LayerOf(const Component& c) {
+  int layer = c.gameObject()->layer;
+  return layer >= 0 && layer < 32 ? static_cast<uint32_t>(layer) : 0;
+}
+
+void FillEnvironment(const RenderSettings* s, render::SceneDrawList& out) {
+  if (!s) {
+    // The renderer's own defaults are the documented ones of RenderSettings.
+    const render::SceneDrawList defaults;
+    out.ambient = defaults.ambient;
+    out.fog = defaults.fog;
+    out.sky = defaults.sky;
+    return;
+  }
+  const RenderSettings& e = *s;
+  out.ambient = e.ambientLight;
+  out.fog.mode = e.fog ? e.fogMode : render::FogMode::Off;
+  out.fog.color = e.fogColor;
+  out.fog.start = e.fogStartDistance;
+  out.fog.end = e.fogEndDistance;
+  out.fog.density = e.fogDensity;
+  out.sky.gradient = e.skyGradient;
+  out.sky.top = e.skyTopColor;
+  out.sky.horizon = e.skyHorizonColor;
+  out.sky.bottom = e.skyBottomColor;
+}
+
+void FillLight(const RenderScene& scene, const SceneOptions& options, render::SceneDrawList& out) {
+  render::DirectionalLight sun;  // the default sun
+  if (const Light* l = scene.sun()) {
+    sun.direction = l->transform()->forward();
+    sun.color = l->color;
+    sun.intensity = l->intensity;
+    sun.shadows = l->shadows != LightShadows::None;
+    sun.shadowStrength = Clamp01(l->shadowStrength);
+  } else {
+    const RenderSettings* s = scene.settings();
+    sun.enabled = !s || s->defaultLight;
+  }
+  sun.shadows = sun.shadows && options.shadows;
+  out.light = sun;
+}
+
+}  // namespace
+
+void BuildSceneDrawList(const RenderScene& scene, SceneResources& resources,
+                        const SceneOptions& options, render::SceneDrawList& out) {
+  out.Clear();
+  FillEnvironment(scene.settings(), out);
+  FillLight(scene, options, out);
+
+  for (const Camera* c : scene.cameras()) out.cameras.push_back(c->View());
+  if (out.cameras.empty()) {
+    render::CameraView blank;
+    blank.clearFlags = render::ClearFlags::SolidColor;
+    blank.background = kNoCameraBackground;
+    blank.cullingMask = 0;
+    out.cameras.push_back(blank);
+  }
+
+  for (const MeshRenderer* r : scene.meshRenderers()) {
+    if (!r->mesh) continue;
+    render::MeshDraw d;
+    d.mesh = resources.MeshFor(r->mesh);
+    if (d.mesh.IsEmpty()) continue;
+    d.material = resources.MaterialFor(r->material);
+    d.model = r->transform()->localToWorldMatrix();
+    d.layer = LayerOf(*r);
+    d.castShadows = r->castShadows;
+    d.receiveShadows = r->receiveShadows;
+    out.draws.push_back(d);
+  }
+
+  for (const SpriteRenderer* s : scene.spriteRenderers()) {
+    if (!s->sprite) continue;
+    render::MeshDraw d;
+    d.mesh = resources.QuadMesh();
+    d.material = resources.SpriteMaterialFor(*s);
+    if (d.mesh.IsEmpty() || d.material.IsEmpty()) continue;
+    Vec2 size = s->WorldSize();
+    d.model = render::Multiply(s->transform()->localToWorldMatrix(),
+                               render::ComposeTrs({}, Quat::Identity(), {size.x, size.y, 1}));
+    d.layer = LayerOf(*s);
+    d.castShadows = false;
+    d.receiveShadows = false;
+    out.draws.push_back(d);
+  }
+}
+
+}  // namespace engine
