@@ -8,6 +8,7 @@
 #include "level/level_hooks.h"
 #include "level/register_level_types.h"
 #include "menus/register_menus_types.h"
+#include "menus/register_online_types.h"
 #include "platform/audio/audio_engine_system.h"
 #include "platform/engine/engine_types.h"
 #include "platform/physics/physics_registry.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
   RegisterPresentationTypes();
   RegisterHudTypes();
   RegisterMenusTypes();
+  RegisterOnlineTypes();
   RegisterAdsTypes();
   // The level run asks the ad manager, built after it, for an interstitial at its start.
   SetInterstitialRequester([] {
