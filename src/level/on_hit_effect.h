@@ -1,13 +1,15 @@
 #pragma once
 // On obstacles with a mesh renderer: once struck, the renderer swaps between its own material
 // and the blink material every blinkTime seconds until the scene unloads.
-//
-// The 3D renderer components belong to the render layer; the renderer is reached through the
-// registry (the component registered as "MeshRenderer" on this object and its "material"
-// field), and materials by their resource path, so this needs nothing of the renderer's code.
-#include <string>
+#include <memory>
 
 #include "platform/engine/component.h"
+#include "platform/engine/object.h"
+
+namespace engine {
+class Material;
+class MeshRenderer;
+}  // namespace engine
 
 namespace game {
 
@@ -17,15 +19,13 @@ class OnHitEffect : public engine::Behaviour {
   bool isHit = false;
 
  private:
-  friend struct LevelTypesRegistration;
-  std::string myMaterial;
+  std::shared_ptr<engine::Material> myMaterial;
 
  public:
-  /// Resource path of the blink material ("Materials/ObstacleHit").
-  std::string onHitMaterial;
+  std::shared_ptr<engine::Material> onHitMaterial;
 
  private:
-  engine::Component* mesh = nullptr;
+  engine::Ref<engine::MeshRenderer> mesh;
   float time = 0;
 
  public:
@@ -34,12 +34,7 @@ class OnHitEffect : public engine::Behaviour {
   void Start() override;
   void Update() override;
 
-  /// Resource path of the material the renderer shows now ("" without a renderer).
-  std::string CurrentMaterial() const;
-  const std::string& MyMaterial() const { return myMaterial; }
-
- private:
-  void SetMaterial(const std::string& path);
+  const std::shared_ptr<engine::Material>& MyMaterial() const { return myMaterial; }
 };
 
 }  // namespace game

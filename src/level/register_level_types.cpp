@@ -14,6 +14,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/resources.h"
+#include "platform/render/scene/material_asset.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 

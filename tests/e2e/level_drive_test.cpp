@@ -5,12 +5,15 @@
 #include <cmath>
 #include <vector>
 
+#include "ads/ads_manager.h"
 #include "app/app_main.h"
 #include "app/game_systems.h"
 #include "core/toolbox.h"
 #include "level/gameplay_script.h"
 #include "level/on_hit_effect.h"
 #include "platform/engine/engine.h"
+#include "platform/render/scene/material_asset.h"
+#include "platform/render/scene/mesh_renderer.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/db.h"
 #include "tests/support/headless_world.h"
@@ -35,16 +38,6 @@ game::GameplayScript* OpenLevel(vhtest::HeadlessWorld& w, int level) {
   EXPECT_TRUE(w.LoadScene(2));
   w.StepFrames(1);
   return game::Toolbox::GameplayScript();
-}
-
-/// Lines of the log at error level that are not about `allowed`.
-std::vector<std::string> ErrorsOtherThan(const vhtest::HeadlessWorld& w,
-                                         const std::string& allowed) {
-  std::vector<std::string> out;
-  for (const auto& l : w.log())
-    if (l.level == engine::LogLevel::Error && l.text.find(allowed) == std::string::npos)
-      out.push_back(l.text);
-  return out;
 }
 
 /// Drives like a careful player on the keyboard, through the HUD's hotkeys: steers towards the
@@ -94,6 +87,12 @@ TEST(LevelDrive, EveryLevelSetsUpAndItsCarRestsAtTheSpawnPoint) {
     game::GameplayScript* run = OpenLevel(w, level);
     ASSERT_NE(run, nullptr);
     ASSERT_NE(run->PlayerObject(), nullptr);
+    // The run start asked the ad manager for an interstitial.
+    ASSERT_NE(game::AdsManager::instance.get(), nullptr);
+    int requests = 0;
+    for (const std::string& note : game::AdsManager::instance->Notes())
+      requests += note.find("Request Ad. Type = INTERSTITIAL") != std::string::npos;
+    EXPECT_EQ(requests, 1);
     const engine::Vec3 start = run->PlayerObject()->transform()->position();
     w.StepSeconds(3);
     EXPECT_FALSE(run->levelCompleted || run->levelFailed);
@@ -130,10 +129,14 @@ TEST(LevelDrive, LevelZeroDrivenIntoItsBayCompletes) {
   w.StepSeconds(0.3);
   EXPECT_LT(controller->CurrentSpeed(), speedAtFinish * 0.5f);
   driver.ReleaseAll();
-  w.StepSeconds(1.2);
+  // The level-complete screen a second after the finish, and no other.
+  w.StepSeconds(0.6);
+  EXPECT_EQ(w.Find("LevelComplete"), nullptr);
+  w.StepSeconds(0.2);
+  EXPECT_NE(w.Find("LevelComplete"), nullptr);
+  EXPECT_EQ(w.Find("LevelFail"), nullptr);
   EXPECT_FALSE(run->levelFailed);
-  // The level-complete screen comes with the end screens; until then its template is missing.
-  EXPECT_EQ(ErrorsOtherThan(w, "Menues/LevelComplete"), std::vector<std::string>{});
+  EXPECT_TRUE(w.HasNoErrors());
 }
 
 TEST(LevelDrive, DrivingStraightIntoTheParkedCarFailsAndItBlinks) {
@@ -146,11 +149,23 @@ TEST(LevelDrive, DrivingStraightIntoTheParkedCarFailsAndItBlinks) {
   EXPECT_FALSE(run->levelCompleted);
   engine::GameObject* struck = w.Find("ParkedAhead");
   ASSERT_NE(struck, nullptr);
-  EXPECT_TRUE(struck->GetComponent<game::OnHitEffect>()->isHit);
+  auto* effect = struck->GetComponent<game::OnHitEffect>();
+  EXPECT_TRUE(effect->isHit);
   EXPECT_FALSE(w.Find("HUD") && w.Find("HUD")->activeInHierarchy());
-  w.StepSeconds(1.5);
+  // The struck car blinks: the hit material from 0.2 s to 0.4 s, its own from 0.4 s to 0.6 s.
+  auto* renderer = struck->GetComponent<engine::MeshRenderer>();
+  EXPECT_EQ(renderer->material, effect->MyMaterial());
+  w.StepSeconds(0.3);
+  ASSERT_NE(renderer->material, nullptr);
+  EXPECT_EQ(renderer->material->path, "Materials/ObstacleHit");
+  w.StepSeconds(0.2);
+  EXPECT_EQ(renderer->material, effect->MyMaterial());
+  // The level-fail screen a second after the hit.
+  w.StepSeconds(0.6);
+  EXPECT_NE(w.Find("LevelFail"), nullptr);
+  EXPECT_EQ(w.Find("LevelComplete"), nullptr);
   EXPECT_FALSE(run->levelCompleted);
-  EXPECT_EQ(ErrorsOtherThan(w, "Menues/LevelFail"), std::vector<std::string>{});
+  EXPECT_TRUE(w.HasNoErrors());
 }
 
 }  // namespace

@@ -7,24 +7,17 @@
 #include "platform/engine/resources.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/render/scene/mesh_renderer.h"
 
 namespace leveltest {
 namespace {
 
-/// Stands in for the render layer's mesh renderer: a material asset by path.
-class FixtureMaterial : public engine::DataAsset {};
-class FixtureMeshRenderer : public engine::Behaviour {
-  VH_COMPONENT(MeshRenderer)
- public:
-  std::shared_ptr<FixtureMaterial> material;
-};
-
 class OnHitEffectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Registry::Get().Asset<FixtureMaterial, engine::DataAsset>("Material");
-    engine::Registry::Get().Component<FixtureMeshRenderer, engine::Behaviour>().Field(
-        "material", &FixtureMeshRenderer::material);
+    engine::Registry::Get().Asset<engine::Material, engine::DataAsset>("Material");
+    engine::Registry::Get().Component<engine::MeshRenderer, engine::Behaviour>().Field(
+        "material", &engine::MeshRenderer::material);
     w.Play(0);
     w.Frames(1);
     ASSERT_NE(w.run()->PlayerObject(), nullptr);
@@ -33,10 +26,10 @@ class OnHitEffectTest : public ::testing::Test {
     engine::GameObject* go = w.eng().CreateGameObject("Cone");
     go->tag = "Obstacle";
     go->AddComponent<engine::BoxCollider>();
-    go->AddComponent<FixtureMeshRenderer>()->material =
-        engine::Resources::Current().Load<FixtureMaterial>("Materials/Cone");
+    go->AddComponent<engine::MeshRenderer>()->material =
+        engine::Resources::Current().Load<engine::Material>("Materials/Cone");
     auto* fx = go->AddComponent<game::OnHitEffect>();
-    fx->onHitMaterial = "Materials/ConeHit";
+    fx->onHitMaterial = engine::Resources::Current().Load<engine::Material>("Materials/ConeHit");
     fx->blinkTime = blinkTime;
     return go;
   }
@@ -48,7 +41,7 @@ class OnHitEffectTest : public ::testing::Test {
     w.run()->PlayerObject()->GetComponent<game::VehicleTriggerHandler>()->OnCollisionEnter(c);
   }
   std::string Shown(engine::GameObject* go) {
-    return go->GetComponent<FixtureMeshRenderer>()->material->path;
+    return go->GetComponent<engine::MeshRenderer>()->material->path;
   }
   LevelWorld w;
 };

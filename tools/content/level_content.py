@@ -36,6 +36,16 @@ def obj(name, pos=None, rot=None, scale=None, tag=None, comps=None, children=Non
     return o
 
 
+def mr(mesh, material):
+    return {"type": "MeshRenderer", "mesh": mesh, "material": "Materials/" + material}
+
+
+def shape(name, mesh, material, pos=None, rot=None, scale=None, children=None, oid=None):
+    """A drawn part without a collider."""
+    return obj(name, pos=pos, rot=rot, scale=scale, comps=[mr(mesh, material)], children=children,
+               oid=oid)
+
+
 def box(size, center=None, trigger=False):
     c = {"type": "BoxCollider", "size": size}
     if center: c["center"] = center
@@ -46,16 +56,55 @@ def box(size, center=None, trigger=False):
 FINISH_HEIGHT = 2.6  # the sensor mast's height on both cars
 
 
+# Materials ------------------------------------------------------------------------------------
+
+MATERIALS = {
+    "Asphalt": {"color": "#3A3D42FF"},
+    "Line": {"color": "#F4F1EAFF"},
+    "Concrete": {"color": "#9A9A96FF"},
+    "BuildingA": {"color": "#7D8A96FF"},
+    "BuildingB": {"color": "#A0866CFF"},
+    "Lamp": {"color": "#4A4F55FF"},
+    "Trunk": {"color": "#5B4331FF"},
+    "Crown": {"color": "#2F6B3AFF"},
+    "Fence": {"color": "#6E5A45FF"},
+    "ParkedRed": {"color": "#A8322DFF"},
+    "ParkedBlue": {"color": "#2C5C8FFF"},
+    "ParkedSilver": {"color": "#B8BCC2FF"},
+    "ParkedGreen": {"color": "#3E7D4FFF"},
+    "Cone": {"color": "#F07A1AFF"},
+    "Kerb": {"color": "#C9B458FF"},
+    "Wall": {"color": "#8C8A84FF"},
+    "Trolley": {"color": "#6D7A84FF"},
+    "BarrierArm": {"color": "#E43B2EFF"},
+    "Post": {"color": "#DDDDDDFF"},
+    "ObstacleHit": {"color": "#FF2A2AFF", "emissionColor": "#B01010FF"},
+    "Coin": {"color": "#F2C230FF", "emissionColor": "#6A4E00FF"},
+    "CarCompact": {"color": "#1F9E9AFF"},
+    "CarLarge": {"color": "#23395BFF"},
+    "Glass": {"color": "#1B232CFF"},
+    "Tyre": {"color": "#151515FF"},
+    "Turbo": {"color": "#6FC3FF99", "unlit": True, "transparent": True},
+    "Flame": {"color": "#FF8A2ACC", "unlit": True, "transparent": True},
+    "SunDisc": {"color": "#FFF3B0FF", "unlit": True},
+    "RainStreak": {"color": "#C8D6E6AA", "unlit": True, "transparent": True},
+    "Flake": {"color": "#FFFFFFFF", "unlit": True},
+    "SnowTint": {"color": "#F2F5F8B0", "transparent": True},
+}
+for name, fields in MATERIALS.items():
+    write("Resources/Materials/%s.json" % name, dict({"asset": "Material"}, **fields))
+
+
 # Vehicles -------------------------------------------------------------------------------------
 
 CARS = [
     # A compact hatchback: short, light, quick to turn.
-    dict(name="CompactCar", size=[1.7, 0.75, 3.9], center=[0, 0.72, 0], mass=1050,
+    dict(name="CompactCar", paint="CarCompact", size=[1.7, 0.75, 3.9], center=[0, 0.72, 0], mass=1050,
          track=0.74, front=1.22, rear=-1.2, radius=0.31, torque=230, maxTorqueRpm=3800,
          upshift=5600, top=140, steer=40, slip=2.1, brake=3000,
          gears=[3.5, 2.2, 1.55, 1.2, 0.98, 0.82], final=3.9, com=[0, 0.42, 0.05]),
     # A large estate: long, heavy, more torque, a wider turning circle.
-    dict(name="LargeCar", size=[2.0, 0.95, 4.9], center=[0, 0.85, 0], mass=1900,
+    dict(name="LargeCar", paint="CarLarge", size=[2.0, 0.95, 4.9], center=[0, 0.85, 0], mass=1900,
          track=0.88, front=1.6, rear=-1.5, radius=0.37, torque=420, maxTorqueRpm=3000,
          upshift=4800, top=170, steer=33, slip=2.0, brake=4600,
          gears=[3.2, 2.0, 1.4, 1.1, 0.9, 0.75], final=3.6, com=[0, 0.5, 0.0]),
@@ -69,7 +118,9 @@ def vehicle(c):
                                        (-c["track"], c["rear"], False), (c["track"], c["rear"], False)]):
         wheels.append({"position": [x, y, z], "radius": c["radius"], "steered": front,
                        "driven": not front, "handbrake": not front})
-        models.append(obj("Wheel%d" % i, pos=[x, c["radius"], z], oid="wheel%d" % i))
+        d = 2 * c["radius"]
+        models.append(obj("Wheel%d" % i, pos=[x, c["radius"], z], oid="wheel%d" % i, children=[
+            shape("Tyre", "cylinder", "Tyre", rot=[0, 0, 90], scale=[d, 0.11, d])]))
     w, h, l = c["size"]
     sounds = []
     for band, clip in (("Low", "engine-normal-low"), ("Medium", "engine-normal-medium"),
@@ -94,12 +145,15 @@ def vehicle(c):
         {"type": "Rigidbody2D"},
         {"type": "BoxCollider2D", "size": [w, l], "isTrigger": True},
     ], children=models + sounds + [
-        obj("Body", pos=c["center"], scale=c["size"]),
-        obj("Cabin", pos=[0, c["center"][1] + h * 0.75, -0.1 * l], scale=[w * 0.86, h * 0.7, l * 0.5]),
+        shape("Body", "box", c["paint"], pos=c["center"], scale=c["size"]),
+        shape("Cabin", "box", "Glass", pos=[0, c["center"][1] + h * 0.75, -0.1 * l],
+              scale=[w * 0.86, h * 0.7, l * 0.5]),
         # Reaches the finish triggers over the bays; nothing else lives at this height.
         obj("FinishSensor", pos=[0, FINISH_HEIGHT, 0], comps=[box([0.2, 0.3, 0.2], trigger=True)]),
-        obj("Turbo", oid="turbo", pos=[0, c["center"][1], -l / 2], active=False),
-        obj("ExhaustFlame", oid="flame", pos=[w * 0.3, 0.35, -l / 2 - 0.1], active=False),
+        obj("Turbo", oid="turbo", pos=[0, c["center"][1], -l / 2], active=False, comps=[
+            mr("sphere", "Turbo")], scale=[0.5, 0.3, 0.3]),
+        obj("ExhaustFlame", oid="flame", pos=[w * 0.3, 0.35, -l / 2 - 0.15], active=False,
+            rot=[-90, 0, 0], scale=[0.18, 0.2, 0.18], comps=[mr("cone", "Flame")]),
     ])
     return {"root": root}
 
@@ -142,36 +196,44 @@ write("Resources/Anim/Barrier.json", {
 
 # Level pieces ------------------------------------------------------------------------------
 
-def obstacle(name, pos, size, rot=None, hit=True):
-    comps = [box(size)]
+def obstacle(name, pos, size, material, rot=None, hit=True, mesh="box", collider=None):
+    """Drawn at its object's scale, so the collider is a unit box (or `collider` in those units)."""
+    comps = [box(collider or [1, 1, 1]), mr(mesh, material)]
     if hit:
         comps.append({"type": "OnHitEffect", "onHitMaterial": "Materials/ObstacleHit"})
-    return obj(name, pos=pos, rot=rot, tag="Obstacle", comps=comps)
+    return obj(name, pos=pos, rot=rot, scale=size, tag="Obstacle", comps=comps)
+
+
+PAINTS = ["ParkedRed", "ParkedBlue", "ParkedSilver", "ParkedGreen"]
 
 
 def parked_car(name, x, z, heading=0, large=False):
     size = [2.0, 1.5, 4.8] if large else [1.75, 1.45, 4.1]
-    return obstacle(name, [x, size[1] / 2, z], size, rot=[0, heading, 0])
+    paint = PAINTS[sum(map(ord, name)) % len(PAINTS)]
+    return obstacle(name, [x, size[1] / 2, z], size, paint, rot=[0, heading, 0])
 
 
 def cone(name, x, z, hit=True):
-    return obstacle(name, [x, 0.4, z], [0.45, 0.8, 0.45], hit=hit)
+    # The cone mesh runs from -1 to 1 along y: a unit-wide box of height 2 fits it.
+    return obstacle(name, [x, 0.4, z], [0.45, 0.4, 0.45], "Cone", hit=hit, mesh="cone",
+                    collider=[1, 2, 1])
 
 
 def kerb(name, x, z, length, along_x=True):
     size = [length, 0.3, 0.4] if along_x else [0.4, 0.3, length]
-    return obstacle(name, [x, 0.15, z], size, hit=False)
+    return obstacle(name, [x, 0.15, z], size, "Kerb", hit=False)
 
 
 def wall(name, x, z, length, along_x=True, height=1.2):
     size = [length, height, 0.3] if along_x else [0.3, height, length]
-    return obstacle(name, [x, height / 2, z], size)
+    return obstacle(name, [x, height / 2, z], size, "Wall")
 
 
 def coin(name, x, z, drift=False):
     handler = {"type": "CollectableHandler", "moveToRandomPoint": drift}
     return obj(name, pos=[x, 0.8, z], comps=[
-        {"type": "CircleCollider2D", "radius": 0.6, "isTrigger": True}, handler])
+        {"type": "CircleCollider2D", "radius": 0.6, "isTrigger": True}, handler], children=[
+        shape("Disc", "cylinder", "Coin", rot=[90, 0, 0], scale=[0.7, 0.04, 0.7])])
 
 
 def bay(name, x, z, width, length, car, heading=0):
@@ -180,19 +242,18 @@ def bay(name, x, z, width, length, car, heading=0):
     # Shrunk by the car and by the sensor's own 0.2 m, with a few centimetres to spare.
     inner = [round(width - w - 0.25, 3), 0.6, round(length - l - 0.25, 3)]
     return obj(name, pos=[x, 0, z], rot=[0, heading, 0], children=[
-        obj("LineLeft", pos=[-width / 2, 0.01, 0], scale=[0.12, 0.02, length]),
-        obj("LineRight", pos=[width / 2, 0.01, 0], scale=[0.12, 0.02, length]),
-        obj("LineBack", pos=[0, 0.01, length / 2], scale=[width, 0.02, 0.12]),
+        shape("LineLeft", "box", "Line", pos=[-width / 2, 0.01, 0], scale=[0.12, 0.02, length]),
+        shape("LineRight", "box", "Line", pos=[width / 2, 0.01, 0], scale=[0.12, 0.02, length]),
+        shape("LineBack", "box", "Line", pos=[0, 0.01, length / 2], scale=[width, 0.02, 0.12]),
         obj("Finish", tag="finish", pos=[0, FINISH_HEIGHT, 0], comps=[box(inner, trigger=True)]),
     ])
 
 
-def moving(name, controller, pos, child, child_size, hit=True):
-    comps = [box(child_size)]
-    if hit:
-        comps.append({"type": "OnHitEffect", "onHitMaterial": "Materials/ObstacleHit"})
-    return obj(name, pos=pos, comps=[{"type": "Animator", "controller": controller}], children=[
-        obj(child, tag="Obstacle", comps=comps)])
+def moving(name, controller, pos, child, child_size, material, mesh="box", collider=None,
+           hit=True):
+    part = obstacle(child, None, child_size, material, hit=hit, mesh=mesh, collider=collider)
+    return obj(name, pos=pos, comps=[{"type": "Animator", "controller": controller}],
+               children=[part])
 
 
 def level(n, spawn_pos, spawn_rot, children):
@@ -211,7 +272,7 @@ level(0, [0, 0.4, -25], [0, 0, 0], [
     wall("BackWall", 1.5, 18.6, 24),
     kerb("KerbLeft", -9.5, 0, 40, along_x=False),
     kerb("KerbRight", 13.5, 0, 40, along_x=False),
-    moving("TrolleyRun", "Anim/Trolley", [-9, 0, -8], "Trolley", [1.2, 1.2, 0.8]),
+    moving("TrolleyRun", "Anim/Trolley", [-9, 0, -8], "Trolley", [1.2, 1.2, 0.8], "Trolley"),
     coin("Coin0", 1.5, -14), coin("Coin1", 3.5, -6), coin("Coin2", 5.5, 2),
 ])
 
@@ -225,7 +286,8 @@ level(1, [-22, 0.4, 6.5], [0, 90, 0], [
     wall("BackWall", 0, 16.8, 24),
     wall("LaneWall", 0, 2.8, 50),
     kerb("LaneEnd", 22, 9.5, 14, along_x=False),
-    moving("ConePatrol", "Anim/PatrolCone", [15, 0, 3.6], "Cone", [0.45, 0.8, 0.45]),
+    moving("ConePatrol", "Anim/PatrolCone", [15, 0, 3.6], "Cone", [0.45, 0.4, 0.45], "Cone",
+           mesh="cone", collider=[1, 2, 1]),
     coin("Coin0", -14, 6.5), coin("Coin1", -8, 6.5, drift=True),
 ])
 
@@ -234,16 +296,15 @@ slalom = [cone("Cone%d" % i, (1.2 if i % 2 else -1.2), -30 + 7 * i) for i in ran
 level(2, [0, 0.4, -42], [0, 0, 0], slalom + [
     kerb("KerbLeft", -5.5, -17, 52, along_x=False),
     kerb("KerbRight", 5.5, -17, 52, along_x=False),
-    moving("ConeSlide", "Anim/SlidingCone", [0, 0, -2.5], "Cone", [0.45, 0.8, 0.45]),
+    moving("ConeSlide", "Anim/SlidingCone", [0, 0, -2.5], "Cone", [0.45, 0.4, 0.45], "Cone",
+           mesh="cone", collider=[1, 2, 1]),
     wall("GateLeft", -4.2, 10, 4, along_x=False),
     wall("GateRight", 4.2, 10, 4, along_x=False),
     obj("Barrier", pos=[-3.2, 0, 10], comps=[
         {"type": "Animator", "controller": "Anim/Barrier"}, {"type": "Parking"}], children=[
-        obj("Post", pos=[0, 0.55, 0], scale=[0.25, 1.1, 0.25]),
+        shape("Post", "box", "Post", pos=[0, 0.55, 0], scale=[0.25, 1.1, 0.25]),
         obj("Pivot", pos=[0, 1.0, 0], children=[
-            obj("Arm", tag="Obstacle", pos=[3.2, 0, 0], comps=[
-                box([6.2, 0.15, 0.15]),
-                {"type": "OnHitEffect", "onHitMaterial": "Materials/ObstacleHit"}])])]),
+            obstacle("Arm", [3.2, 0, 0], [6.2, 0.15, 0.15], "BarrierArm")])]),
     bay("Bay", 0, 17, 2.9, 6.0, car=0),
     parked_car("ParkedLeft", -2.9, 17),
     parked_car("ParkedRight", 2.9, 17),
@@ -266,40 +327,57 @@ write("Resources/Templates/LevelsScriptables/2.json", {
 
 # The game scene ---------------------------------------------------------------------------
 
-def building(name, x, z, w, h, d):
-    return obj(name, pos=[x, h / 2, z], comps=[box([w, h, d])])
+def building(name, x, z, w, h, d, material="BuildingA"):
+    return obj(name, pos=[x, h / 2, z], scale=[w, h, d], comps=[box([1, 1, 1]), mr("box", material)])
 
 
 def tree(name, x, z):
     return obj(name, pos=[x, 0, z], comps=[
         {"type": "CapsuleCollider", "radius": 0.35, "height": 4, "center": [0, 2, 0]}], children=[
-        obj("Crown", pos=[0, 4.2, 0], scale=[2.6, 2.6, 2.6])])
+        shape("Trunk", "cylinder", "Trunk", pos=[0, 2, 0], scale=[0.7, 2, 0.7]),
+        shape("Crown", "sphere", "Crown", pos=[0, 4.6, 0], scale=[3.2, 3.0, 3.2])])
 
 
 car_park = obj("CarPark", oid="carPark", active=False, children=[
     building("BlockNorth", 0, 45, 60, 18, 14),
-    building("BlockWest", -42, 0, 14, 24, 70),
+    building("BlockWest", -42, 0, 14, 24, 70, "BuildingB"),
     building("BlockEast", 42, 0, 14, 12, 70),
     building("BlockSouth", 0, -62, 60, 9, 14),
-] + [obj("Lamp%d" % i, pos=[x, 0, z], comps=[box([0.25, 6, 0.25], center=[0, 3, 0])])
+] + [obj("Lamp%d" % i, pos=[x, 3, z], scale=[0.25, 6, 0.25], comps=[box([1, 1, 1]),
+                                                                    mr("box", "Lamp")])
      for i, (x, z) in enumerate([(-30, -30), (30, -30), (-30, 30), (30, 30)])])
 
 open_lot = obj("OpenLot", oid="openLot", active=False, children=[
     tree("Tree%d" % i, x, z) for i, (x, z) in enumerate(
         [(-18, -40), (-20, -20), (-17, 0), (-21, 22), (18, -36), (21, -14), (17, 8), (20, 28),
-         (-6, 34), (8, 36)])] + [obj("Fence", pos=[0, 0.5, -58], comps=[box([80, 1, 0.2])])])
+         (-6, 34), (8, 36)])] + [obj("Fence", pos=[0, 0.5, -58], scale=[80, 1, 0.2],
+                                                 comps=[box([1, 1, 1]), mr("box", "Fence")])])
 
-sun = obj("Sun", oid="sun", active=False, children=[
-    obj("SunDisc", pos=[60, 80, 40], scale=[6, 6, 6]),
-    obj("SkyClear")])
-rain = obj("Rain", oid="rain", active=False, children=[
-    obj("DarkSky"),
-    obj("RainStreaks", children=[obj("Streak%d" % i, pos=[(i % 6) * 8 - 20, 12, (i // 6) * 8 - 20],
-                                     scale=[0.03, 0.9, 0.03]) for i in range(36)])])
-snow = obj("Snow", oid="snow", active=False, children=[
-    obj("GroundTint", pos=[0, 0.005, 0], scale=[300, 0.01, 300]),
-    obj("Flakes", children=[obj("Flake%d" % i, pos=[(i % 6) * 8 - 20, 10, (i // 6) * 8 - 20],
-                               scale=[0.12, 0.12, 0.12]) for i in range(36)])])
+# Weather: each object brings its sky and light; the rain and the snow fall over the play area.
+sun = obj("Sun", oid="sun", active=False, comps=[
+    {"type": "RenderSettings", "ambientLight": "#6A7486FF", "skyTopColor": "#3F7FD8FF",
+     "skyHorizonColor": "#CFE4F7FF"}], children=[
+    obj("SunLight", rot=[45, -35, 0], comps=[
+        {"type": "Light", "intensity": 1.35, "color": "#FFF4DCFF", "shadows": "Soft"}]),
+    shape("SunDisc", "sphere", "SunDisc", pos=[120, 160, 90], scale=[14, 14, 14])])
+rain = obj("Rain", oid="rain", active=False, comps=[
+    {"type": "RenderSettings", "ambientLight": "#3A4048FF", "fog": True, "fogColor": "#5A626BFF",
+     "fogStartDistance": 15, "fogEndDistance": 140, "skyTopColor": "#3C434CFF",
+     "skyHorizonColor": "#6B737CFF", "skyBottomColor": "#2E3237FF", "defaultLight": False}],
+    children=[
+    obj("DimLight", rot=[60, 20, 0], comps=[
+        {"type": "Light", "intensity": 0.45, "color": "#B8C6D8FF", "shadows": "None"}]),
+    obj("RainStreaks", children=[shape("Streak%d" % i, "box", "RainStreak",
+                                       pos=[(i % 8) * 6 - 21, 3 + (i * 7) % 9, (i // 8) * 8 - 30],
+                                       rot=[8, 0, 0], scale=[0.03, 1.1, 0.03]) for i in range(64)])])
+snow = obj("Snow", oid="snow", active=False, comps=[
+    {"type": "RenderSettings", "ambientLight": "#8E96A2FF", "fog": True, "fogColor": "#D9DEE4FF",
+     "fogStartDistance": 20, "fogEndDistance": 180, "skyTopColor": "#AEB8C4FF",
+     "skyHorizonColor": "#E6EAEFFF", "skyBottomColor": "#C9CED4FF"}], children=[
+    shape("GroundTint", "box", "SnowTint", pos=[0, 0.004, 0], scale=[300, 0.004, 300]),
+    obj("Flakes", children=[shape("Flake%d" % i, "sphere", "Flake",
+                                  pos=[(i % 8) * 6 - 21, 2 + (i * 5) % 9, (i // 8) * 8 - 45],
+                                  scale=[0.12, 0.12, 0.12]) for i in range(64)])])
 
 game1 = {"name": "Game1", "objects": [
     obj("Gameplay", comps=[{
@@ -309,14 +387,17 @@ game1 = {"name": "Game1", "objects": [
         "cameraScript": "#camera", "levelsManager": "#levels",
         "randomColors": ["#C0392BFF", "#2E86C1FF", "#F1C40FFF", "#27AE60FF", "#ECF0F1FF"]}]),
     sun, rain, snow, car_park, open_lot,
-    obj("Ground", pos=[0, -0.5, 0], comps=[box([300, 1, 300])]),
+    obj("Ground", pos=[0, -0.5, 0], scale=[300, 1, 300], comps=[box([1, 1, 1]),
+                                                                mr("box", "Asphalt")]),
     obj("VehicleCamera", oid="camera", pos=[0, 6, -35], comps=[
+        {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 600},
         {"type": "AudioListener"}, {"type": "VehicleCamera"}]),
-    obj("DirectionalLight", oid="light", rot=[50, -30, 0], active=False),
+    obj("DirectionalLight", oid="light", rot=[50, -30, 0], active=False, comps=[
+        {"type": "Light", "intensity": 1.0, "shadows": "Soft"}]),
     obj("LevelsManager", oid="levels", comps=[
         {"type": "LevelsManager", "testMode": False, "directionalLight": "#light"}]),
-    # The HUD is its own template (Templates/GameHud), laid out by the HUD's authors.
-    {"name": "HUD", "template": "Templates/GameHud"},
+    # The HUD is its own template, laid out by the HUD's authors (tools/hud).
+    {"name": "HUD", "template": "Menues/HUD"},
 ]}
 write("Scenes/Game1.json", game1)
 
@@ -328,106 +409,3 @@ write("Resources/Menues/Blackout.json", {"root": {
         {"name": "Black", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
          "components": [{"type": "Image", "color": "#00000000", "raycastTarget": False}]}]}})
 
-
-# A working HUD for the game scene until the HUD's own layout replaces this template: every
-# reference HUDListner needs, the pedals, steering, toggles and buttons bound to its handlers,
-# with the desktop hotkeys.
-def rect(x, y, w, h, ax=0.5, ay=0.5):
-    return {"anchorMin": [ax, ay], "anchorMax": [ax, ay], "anchoredPosition": [x, y],
-            "sizeDelta": [w, h]}
-
-
-FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-
-
-def label(name, s, r, size, oid=None, color="#F4F1EAFF"):
-    o = {"name": name, "rect": r, "components": [
-        {"type": "Text", "text": s, "fontSize": size, "alignment": "MiddleCenter", "color": color,
-         "raycastTarget": False}]}
-    if oid: o["id"] = oid
-    return o
-
-
-def hud_button(name, caption, r, events, keys=(), oid=None, color="#3A4A5ECC"):
-    b = {"type": "Button", "hotkeys": list(keys)}
-    for field, method in events.items():
-        b[field] = [{"target": "#hud", "method": method}]
-    o = {"name": name, "rect": r, "components": [{"type": "Image", "color": color}, b],
-         "children": [label("Label", caption, FULL, 34)]}
-    if oid: o["id"] = oid
-    return o
-
-
-def hud_toggle(name, caption, r, method, keys=(), oid=None):
-    o = {"name": name, "rect": r, "components": [
-        {"type": "Image", "color": "#3A4A5ECC"},
-        {"type": "Toggle", "isOn": False, "hotkeys": list(keys),
-         "onValueChanged": [{"target": "#hud", "method": method}]}],
-        "children": [label("Label", caption, FULL, 30)]}
-    if oid: o["id"] = oid
-    return o
-
-
-pedal = lambda down, up: {"onPointerDown": down, "onPointerUp": up}
-hud = {"root": {
-    "id": "hud", "name": "HUD", "rect": FULL,
-    "components": [
-        {"type": "Canvas", "sortingOrder": 100},
-        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
-         "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5},
-        {"type": "HUDListner", "timeTxt": "#time", "speedTxt": "#limit", "playerSpeed": "#speed",
-         "levelTxt": "#level", "uiParent": "#controls", "controls": "#controls",
-         "steeringObj": "#steering", "arrowsObj": "#arrows", "repairBtn": "#repair",
-         "SportsBtn": "#sports", "CruiseBtn": "#cruise", "Headlights": "#lights",
-         "Seatbelt": "#belt", "accelBtn": "#accel", "respawn": "#respawn"}],
-    "children": [
-        label("LevelCaption", "Level", rect(200, -60, 360, 80, 0, 1), 48, oid="level"),
-        {"name": "TimerPanel", "active": False, "rect": rect(0, -60, 300, 90, 0.5, 1),
-         "components": [{"type": "Image", "color": "#00000088", "raycastTarget": False}],
-         "children": [label("Time", "05 : 00", FULL, 56, oid="time")]},
-        {"name": "SpeedLimitPanel", "active": False, "rect": rect(-200, -170, 280, 80, 1, 1),
-         "components": [{"type": "Image", "color": "#C0392BAA", "raycastTarget": False}],
-         "children": [label("SpeedLimit", "", FULL, 40, oid="limit")]},
-        label("Speed", "0", rect(-200, -60, 280, 90, 1, 1), 64, oid="speed", color="#F2B134FF"),
-        {"id": "controls", "name": "Controls", "rect": FULL, "children": [
-            {"id": "steering", "name": "Steering", "rect": rect(260, 260, 380, 380, 0, 0),
-             "components": [{"type": "Image", "color": "#F4F1EA55"},
-                            {"type": "SteeringWheel", "axisName": "Horizontal"}]},
-            {"id": "arrows", "name": "Arrows", "rect": rect(260, 200, 460, 200, 0, 0), "children": [
-                hud_button("Left", "<", rect(-120, 0, 200, 200),
-                           pedal("OnPress_TurnLeft", "OnRelease_TurnRightOrLeft"), ["A", "Left"]),
-                hud_button("Right", ">", rect(120, 0, 200, 200),
-                           pedal("OnPress_TurnRight", "OnRelease_TurnRightOrLeft"), ["D", "Right"])]},
-            hud_button("Accelerator", "GO", rect(-150, 200, 200, 300, 1, 0),
-                       dict(pedal("OnPress_Forward", "OnRelease_Forward"), onClick="onClick_Forward"),
-                       ["W", "Up"], oid="accel", color="#3C9A5FCC"),
-            hud_button("Brake", "BRAKE", rect(-390, 170, 200, 240, 1, 0),
-                       pedal("OnPress_Reverse", "OnRelease_Reverse"), ["S", "Down"],
-                       color="#C0392BCC"),
-            hud_button("Handbrake", "P", rect(-390, 380, 140, 140, 1, 0),
-                       pedal("OnPress_HandBrake", "OnRelease_Handbrake"), ["Space"]),
-            hud_button("Respawn", "RESET", rect(-120, -170, 180, 90, 1, 1),
-                       {"onClick": "OnPress_Reset"}, ["R"], oid="respawn"),
-            hud_button("Repair", "FIX", rect(-320, -170, 180, 90, 1, 1),
-                       {"onClick": "Onpress_Repair"}, oid="repair"),
-            hud_button("Camera", "CAM", rect(-120, -280, 180, 90, 1, 1), {"onClick": "Press_Camera"},
-                       ["C"]),
-            hud_button("Layout", "WHEEL", rect(-320, -280, 180, 90, 1, 1),
-                       {"onClick": "Press_ControlChange"}),
-            hud_button("Horn", "HORN", rect(-620, 120, 160, 100, 1, 0), {"onClick": "OnPress_Horn"},
-                       ["H"]),
-            hud_button("Gear", "GEAR", rect(-620, 240, 160, 100, 1, 0),
-                       {"onClick": "OnPress_ToggleGear"}, ["G"]),
-            hud_button("Pause", "II", rect(80, -170, 110, 90, 0, 1), {"onClick": "Press_Pause"},
-                       ["P"]),
-            hud_toggle("Sports", "SPORT", rect(-520, -170, 180, 90, 1, 1), "OnPress_Turbo", ["T"],
-                       oid="sports"),
-            hud_toggle("Cruise", "CRUISE", rect(-720, -170, 180, 90, 1, 1), "OnPress_Cruise",
-                       oid="cruise"),
-            hud_toggle("Headlights", "LIGHTS", rect(-520, -280, 180, 90, 1, 1),
-                       "OnPress_Headlights", oid="lights"),
-            hud_toggle("Seatbelt", "BELT", rect(-720, -280, 180, 90, 1, 1), "OnPress_Seatbelt",
-                       oid="belt"),
-        ]},
-    ]}}
-write("Resources/Templates/GameHud.json", hud)
