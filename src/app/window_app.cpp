@@ -154,7 +154,8 @@ int RunWindowLoop(engine::Engine& engine, const AppOptions& o, engine::ScriptRun
   std::string error;
   auto app = WindowApp::Open(engine, config, error);
   if (!app) {
-    std::fprintf(stderr, "vornhallow: cannot open the window: %s\n", error.c_str());
+    std::fprintf(stderr, "vornhallow: cannot open the window: %s (--headless runs without one)\n",
+                 error.c_str());
     return 1;
   }
   return app->Run(script);
