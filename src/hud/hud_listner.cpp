@@ -1,5 +1,7 @@
 #include "hud/hud_listner.h"
 
+#include <limits>
+
 #include "core/game_manager.h"
 #include "core/sound_manager.h"
 #include "core/toolbox.h"
@@ -35,8 +37,12 @@ Prefs& PrefsInUse() {
   return Need(Toolbox::DB(), "Toolbox.DB").prefs;
 }
 
+// A fixed step per frame towards the target. Five steps of 0.2 from 1 leave a rounding
+// remainder of 3e-8 in single precision; a step that falls short of the target by only such a
+// remainder arrives, so a release takes the five frames a press does.
 float MoveTowards(float current, float target, float maxDelta) {
-  if (target - current <= maxDelta && current - target <= maxDelta) return target;
+  const float slack = maxDelta * (1 + 4 * std::numeric_limits<float>::epsilon());
+  if (target - current <= slack && current - target <= slack) return target;
   return current + (target > current ? maxDelta : -maxDelta);
 }
 
