@@ -116,6 +116,8 @@ int RunApp(const AppOptions& o) {
   GameManager::directStartLevel = o.level;
   GameManager::directStartMode = o.mode;
   if (!eng.scenes().LoadScene(0, &error)) return 1;  // LoadScene wrote the error line
+  // The app starts with the player's focus; the window reports each later loss and return.
+  eng.SetFocus(true);
   if (!o.headless) return Window()(eng, o, o.script.empty() ? nullptr : &runner);
   return RunHeadless(eng, o, o.script.empty() ? nullptr : &runner);
 }

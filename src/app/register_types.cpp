@@ -8,12 +8,14 @@
 #include "level/level_hooks.h"
 #include "level/register_level_types.h"
 #include "menus/register_menus_types.h"
+#include "menus/register_online_types.h"
 #include "platform/audio/audio_engine_system.h"
 #include "platform/engine/engine_types.h"
 #include "platform/physics/physics_registry.h"
 #include "platform/render/scene/render_scene_types.h"
 #include "platform/ui/ui_registration.h"
 #include "platform/vehicle/vehicle_registry.h"
+#include "presentation/register_presentation_types.h"
 #include "progress/db.h"
 
 namespace game {
@@ -29,8 +31,10 @@ void RegisterAllTypes() {
   RegisterProgressTypes();
   RegisterCoreTypes();
   RegisterLevelTypes();
+  RegisterPresentationTypes();
   RegisterHudTypes();
   RegisterMenusTypes();
+  RegisterOnlineTypes();
   RegisterAdsTypes();
   // The level run asks the ad manager, built after it, for an interstitial at its start.
   SetInterstitialRequester([] {

@@ -240,7 +240,9 @@ Vec3 Slerp(Vec3 a, Vec3 b, float t) {
   if (la < 1e-6f || lb < 1e-6f) return Lerp(a, b, t);
   Vec3 na = a / la, nb = b / lb;
   float d = std::clamp(Dot(na, nb), -1.0f, 1.0f);
-  float theta = std::acos(d) * t;
+  // atan2 keeps small angles exact where acos near 1 loses them, so repeated steps towards a
+  // target close it to the last millimetre instead of stalling short of it.
+  float theta = std::atan2(Cross(na, nb).Length(), d) * t;
   Vec3 rel = nb - na * d;
   if (rel.SqrLength() < 1e-12f) {
     if (d > 0) return na * (la + (lb - la) * t);

@@ -60,6 +60,14 @@ TEST(Math, VectorSlerpTurnsDirectionAndBlendsLength) {
   EXPECT_NEAR(mid.x, mid.z, 1e-3);
 }
 
+TEST(Math, RepeatedVectorSlerpClosesOnANearlyParallelTarget) {
+  // Steps of 5% towards a target a few degrees away: the small angles must not round to zero.
+  const Vec3 target{5, 1, 5};
+  Vec3 p{0.2f, 1, 0.3f};
+  for (int i = 0; i < 1000; ++i) p = Slerp(p, target, 0.05f);
+  EXPECT_LT(Distance(p, target), 1e-4f);
+}
+
 class Transforms : public ::testing::Test {
  protected:
   void SetUp() override {
