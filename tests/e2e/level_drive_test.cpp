@@ -11,6 +11,7 @@
 #include "core/toolbox.h"
 #include "level/gameplay_script.h"
 #include "level/on_hit_effect.h"
+#include "level/parking.h"
 #include "platform/engine/engine.h"
 #include "platform/render/scene/material_asset.h"
 #include "platform/render/scene/mesh_renderer.h"
@@ -136,6 +137,58 @@ TEST(LevelDrive, LevelZeroDrivenIntoItsBayCompletes) {
   EXPECT_NE(w.Find("LevelComplete"), nullptr);
   EXPECT_EQ(w.Find("LevelFail"), nullptr);
   EXPECT_FALSE(run->levelFailed);
+  EXPECT_TRUE(w.HasNoErrors());
+}
+
+// Level 2: weave through the cones, pass the sliding cone, wait at the barrier for it to open,
+// then park in the bay beyond it.
+TEST(LevelDrive, LevelTwoSlalomBarrierAndBayComplete) {
+  vhtest::HeadlessWorld w(GameOptions());
+  game::GameplayScript* run = OpenLevel(w, 2);
+  ASSERT_NE(run, nullptr);
+  engine::GameObject* car = run->PlayerObject();
+  ASSERT_NE(car, nullptr);
+  auto* barrier = w.Find("Barrier")->GetComponent<game::Parking>();
+  Driver slalom(w, car->GetComponent<engine::VehicleController>(),
+                {{2.8f, -30},
+                 {-2.8f, -23},
+                 {2.8f, -16},
+                 {-2.8f, -9},
+                 {-4.5f, -5},
+                 {-4.5f, -1},
+                 {-4.5f, 1.5f},
+                 {-1.5f, 5},
+                 {0, 8},
+                 {0, 9}});
+  ASSERT_TRUE(w.StepUntil(
+      [&] {
+        slalom.Step();
+        return car->transform()->position().z > 8 || run->levelFailed;
+      },
+      60));
+  ASSERT_FALSE(run->levelFailed);
+  // Stand on the handbrake until the barrier has just opened.
+  slalom.ReleaseAll();
+  w.HoldKey(engine::KeyCode::Space);
+  bool wasClosed = false;
+  ASSERT_TRUE(w.StepUntil(
+      [&] {
+        wasClosed = wasClosed || barrier->IsClose();
+        return wasClosed && !barrier->IsClose() &&
+               car->GetComponent<engine::VehicleController>()->CurrentSpeed() < 1;
+      },
+      20));
+  w.ReleaseKey(engine::KeyCode::Space);
+  Driver park(w, car->GetComponent<engine::VehicleController>(), {{0, 13}, {0, 17}, {0, 21}});
+  ASSERT_TRUE(w.StepUntil(
+      [&] {
+        park.Step();
+        return run->levelCompleted || run->levelFailed;
+      },
+      30));
+  EXPECT_TRUE(run->levelCompleted);
+  EXPECT_FALSE(run->levelFailed);
+  EXPECT_NEAR(car->transform()->position().z, 21, 1.05f);
   EXPECT_TRUE(w.HasNoErrors());
 }
 
