@@ -36,13 +36,15 @@ game::GameplayScript* OpenLevel(vhtest::HeadlessWorld& w, int level) {
   game::Prefs& prefs = game::Toolbox::DB()->prefs;
   prefs.FirstRun() = false;
   prefs.LastSelectedLevel() = level;
+  prefs.IsSteerControl() = true;  // the wheel layout: steering follows the axis
   EXPECT_TRUE(w.LoadScene(2));
   w.StepFrames(1);
   return game::Toolbox::GameplayScript();
 }
 
-/// Drives like a careful player on the keyboard, through the HUD's hotkeys: steers towards the
-/// next waypoint of the ground plane with A and D, holds W while slower than a walking pace.
+/// Drives like a careful player through the HUD: steers the wheel (the "Horizontal" axis of the
+/// steering layout) towards the next waypoint of the ground plane and holds W while slower than
+/// a walking pace.
 class Driver {
  public:
   Driver(vhtest::HeadlessWorld& w, engine::VehicleController* car, std::vector<engine::Vec2> path)
@@ -55,14 +57,13 @@ class Driver {
     engine::Vec3 f = t->forward();
     float dx = target.x - p.x, dz = target.y - p.z;
     float angle = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz) * engine::kRad2Deg;
-    Key(engine::KeyCode::D, angle > 3);
-    Key(engine::KeyCode::A, angle < -3);
+    w_.SetAxis("Horizontal", std::clamp(angle / 25.0f, -1.0f, 1.0f));
     const float pace = next_ + 1 == path_.size() ? 6.0f : 12.0f;  // km/h
     Key(engine::KeyCode::W, car_->CurrentSpeed() < pace);
   }
   void ReleaseAll() {
-    for (engine::KeyCode k : {engine::KeyCode::A, engine::KeyCode::D, engine::KeyCode::W})
-      Key(k, false);
+    w_.ReleaseAxis("Horizontal");
+    Key(engine::KeyCode::W, false);
   }
 
  private:
@@ -150,20 +151,20 @@ TEST(LevelDrive, LevelTwoSlalomBarrierAndBayComplete) {
   ASSERT_NE(car, nullptr);
   auto* barrier = w.Find("Barrier")->GetComponent<game::Parking>();
   Driver slalom(w, car->GetComponent<engine::VehicleController>(),
-                {{2.8f, -30},
-                 {-2.8f, -23},
-                 {2.8f, -16},
-                 {-2.8f, -9},
-                 {-4.5f, -5},
-                 {-4.5f, -1},
-                 {-4.5f, 1.5f},
-                 {-1.5f, 5},
-                 {0, 8},
-                 {0, 9}});
+                {{3.2f, -32},
+                 {-3.2f, -23},
+                 {3.2f, -14},
+                 {-3.2f, -5},
+                 {-4.5f, 0},
+                 {-4.5f, 3},
+                 {-4.5f, 5.5f},
+                 {-1.5f, 8.5f},
+                 {0, 10},
+                 {0, 11}});
   ASSERT_TRUE(w.StepUntil(
       [&] {
         slalom.Step();
-        return car->transform()->position().z > 8 || run->levelFailed;
+        return car->transform()->position().z > 10 || run->levelFailed;
       },
       60));
   ASSERT_FALSE(run->levelFailed);
@@ -179,7 +180,7 @@ TEST(LevelDrive, LevelTwoSlalomBarrierAndBayComplete) {
       },
       20));
   w.ReleaseKey(engine::KeyCode::Space);
-  Driver park(w, car->GetComponent<engine::VehicleController>(), {{0, 13}, {0, 17}, {0, 21}});
+  Driver park(w, car->GetComponent<engine::VehicleController>(), {{0, 15}, {0, 19}, {0, 23}});
   ASSERT_TRUE(w.StepUntil(
       [&] {
         park.Step();
@@ -188,7 +189,7 @@ TEST(LevelDrive, LevelTwoSlalomBarrierAndBayComplete) {
       30));
   EXPECT_TRUE(run->levelCompleted);
   EXPECT_FALSE(run->levelFailed);
-  EXPECT_NEAR(car->transform()->position().z, 21, 1.05f);
+  EXPECT_NEAR(car->transform()->position().z, 23, 1.05f);
   EXPECT_TRUE(w.HasNoErrors());
 }
 
