@@ -52,8 +52,13 @@ inline void RegisterAll() {
       "ResetControls", &FixtureHud::ResetControls);
 }
 
-inline vhtest::HeadlessWorld::Options Options() {
+/// The small fixture folder (a spark effect, two scenes); the game's assets for its screens.
+inline const char* kFixtures = VH_FIXTURES_DIR "/presentation";
+inline const char* kGameAssets = VH_ASSETS_DIR;
+
+inline vhtest::HeadlessWorld::Options Options(std::string assetsDir) {
   vhtest::HeadlessWorld::Options o;
+  o.assetsDir = std::move(assetsDir);
   o.fps = 64;
   o.registerTypes = RegisterAll;
   o.installSystems = [](engine::Engine& e) {
@@ -69,7 +74,9 @@ class World {
  public:
   static constexpr double kFrame = 1.0 / 64;
 
-  World() : w_(Options()) { w_.engine().scenes().CreateEmptyScene("Game", 2); }
+  explicit World(std::string assetsDir = kFixtures) : w_(Options(std::move(assetsDir))) {
+    w_.engine().scenes().CreateEmptyScene("Game", 2);
+  }
 
   vhtest::HeadlessWorld& hw() { return w_; }
   engine::Engine& engine() { return w_.engine(); }
