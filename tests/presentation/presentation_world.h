@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine over the game's assets with the presentation types registered, the UI,
 // render-scene and physics systems installed and an empty game scene to build objects in. Frames
-// are 1/64 s (exact in binary: one second is exactly 64 frames).
+// are 1/64 s by default (exact in binary: one second is exactly 64 frames).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -56,10 +56,10 @@ inline void RegisterAll() {
 inline const char* kFixtures = VH_FIXTURES_DIR "/presentation";
 inline const char* kGameAssets = VH_ASSETS_DIR;
 
-inline vhtest::HeadlessWorld::Options Options(std::string assetsDir) {
+inline vhtest::HeadlessWorld::Options Options(std::string assetsDir, double fps) {
   vhtest::HeadlessWorld::Options o;
   o.assetsDir = std::move(assetsDir);
-  o.fps = 64;
+  o.fps = fps;
   o.registerTypes = RegisterAll;
   o.installSystems = [](engine::Engine& e) {
     engine::audio::AudioEngineSystem::Install(e);
@@ -74,7 +74,8 @@ class World {
  public:
   static constexpr double kFrame = 1.0 / 64;
 
-  explicit World(std::string assetsDir = kFixtures) : w_(Options(std::move(assetsDir))) {
+  explicit World(std::string assetsDir = kFixtures, double fps = 64)
+      : w_(Options(std::move(assetsDir), fps)) {
     w_.engine().scenes().CreateEmptyScene("Game", 2);
   }
 
@@ -95,7 +96,7 @@ class World {
     return go;
   }
   void Frames(int n) { w_.StepFrames(n); }
-  void Seconds(double s) { Frames(static_cast<int>(s * 64 + 0.5)); }
+  void Seconds(double s) { Frames(static_cast<int>(s / w_.frameTime() + 0.5)); }
   float Time() { return static_cast<float>(engine().time().time); }
 
   std::vector<std::string> Errors() const {
@@ -112,10 +113,14 @@ class World {
     engine::GameObject* go = Make("Services");
     auto* effects = go->AddComponent<engine::AudioSource>();
     effects->playOnAwake = false;
+    auto* music = go->AddComponent<engine::AudioSource>();
+    music->playOnAwake = false;
     auto* sm = go->AddComponent<game::SoundManager>();
     sm->audioo = effects;
+    sm->bgMusicSource = music;
     sm->buttonPressYes = Tone("yes");
     go->AddComponent<game::Toolbox>();
+    game::Toolbox::DB()->prefs.FirstRun() = false;  // no consent popup over the screens
     return sm;
   }
   /// A published level run (not started: only its slot and its HUD switch are used) and a HUD.
