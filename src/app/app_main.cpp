@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/game_systems.h"
+#include "core/game_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/script_hooks.h"
 #include "platform/engine/script_runner.h"
@@ -112,7 +113,11 @@ int RunApp(const AppOptions& o) {
     eng.log().Write(engine::LogLevel::Error, error);
     return 1;
   }
+  GameManager::directStartLevel = o.level;
+  GameManager::directStartMode = o.mode;
   if (!eng.scenes().LoadScene(0, &error)) return 1;  // LoadScene wrote the error line
+  // The app starts with the player's focus; the window reports each later loss and return.
+  eng.SetFocus(true);
   if (!o.headless) return Window()(eng, o, o.script.empty() ? nullptr : &runner);
   return RunHeadless(eng, o, o.script.empty() ? nullptr : &runner);
 }

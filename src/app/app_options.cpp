@@ -41,6 +41,8 @@ std::string UsageText() {
          "  --windowed        in a window (the default)\n"
          "  --fullscreen      desktop fullscreen (F11 or Alt+Enter switch)\n"
          "  --size WxH        window size in screen coordinates (default 1280x720)\n"
+         "  --level N         start straight in level N (from 0), skipping the menus\n"
+         "  --mode M          the game mode of --level (default 0)\n"
          "  --data-dir DIR    data folder (default: $XDG_DATA_HOME/vornhallow)\n"
          "  --assets DIR      assets folder (default: " VH_ASSETS_DIR
          ")\n"
@@ -95,6 +97,18 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std
       if (!value(&v)) return 1;
       if (!ParseSize(v, o.width, o.height)) {
         err << "vornhallow: --size expects WIDTHxHEIGHT (e.g. 1280x720), got '" << v << "'\n";
+        return 1;
+      }
+    } else if (a == "--level") {
+      if (!value(&v)) return 1;
+      if (!ParseNumber(v, o.level) || o.level < 0) {
+        err << "vornhallow: --level expects a level number from 0, got '" << v << "'\n";
+        return 1;
+      }
+    } else if (a == "--mode") {
+      if (!value(&v)) return 1;
+      if (!ParseNumber(v, o.mode) || o.mode < 0) {
+        err << "vornhallow: --mode expects a mode number from 0, got '" << v << "'\n";
         return 1;
       }
     } else if (a == "--script") {

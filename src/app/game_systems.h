@@ -7,7 +7,8 @@ class Engine;
 
 namespace game {
 
-/// Audio (a real device unless headless), UI events, physics, the ad SDK and analytics.
+/// Audio (a real device unless headless), UI events, physics, web requests, the share bridge,
+/// the ad SDK and analytics.
 void InstallGameSystems(engine::Engine& engine);
 
 }  // namespace game

@@ -98,7 +98,9 @@ void WindowApp::SyncFocus() {
 }
 
 bool WindowApp::paused() const {
-  return !focused_ && engine_.settings().GetInt(kPauseUnfocusedSetting, 1) != 0;
+  if (focused_) return false;
+  static const std::string key = kPauseUnfocusedSetting;  // no string built per frame
+  return engine_.settings().GetInt(key, 1) != 0;
 }
 
 bool WindowApp::done() const {

@@ -15,18 +15,25 @@ namespace game {
 void GameManager::Start() {
   AnalyticsService::Get().Initialize();
   Prefs& prefs = Require(Toolbox::DB(), "Toolbox.DB").prefs;
+  engine::Scene* active = engine::SceneManagement::GetActiveScene();
+  const bool onStartScene = active && active->buildIndex == Constants::iAd_SceneID;
+  const bool direct = onStartScene && directStartLevel >= 0;
   if (prefs.FirstRun()) {
-    Instantiate_Consent();
+    if (!direct) Instantiate_Consent();
     // One reading of the clock, so the reminder is due exactly a day after the first launch.
     DateTime now = DateTime::Now();
     prefs.FirstTimeOpenTime() = now;
     prefs.FirstRun() = false;
     prefs.LastNotificationFireTime() = now.AddHours(24);
+    if (!direct) return;
+  }
+  if (direct) {
+    prefs.LastSelectedLevel() = directStartLevel;
+    prefs.LastSelectedMode() = directStartMode;
+    LoadScene(GetCurrentLevelGameScene(), false, 0);
     return;
   }
-  engine::Scene* active = engine::SceneManagement::GetActiveScene();
-  if (active && active->buildIndex == Constants::iAd_SceneID)
-    LoadScene(Constants::sceneIndex_Menu, false, SceneDelay);
+  if (onStartScene) LoadScene(Constants::sceneIndex_Menu, false, SceneDelay);
 }
 
 void GameManager::LateUpdate() {

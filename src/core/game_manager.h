@@ -29,6 +29,11 @@ class GameManager : public engine::Behaviour {
   float SceneDelay = 3;
   int lastPlayedLevel = 0;
   int curLevelFailed = 0;
+  /// Set from the command line (--level N, --mode M) before the start scene loads: the start
+  /// scene then hands over at once to that level's game scene instead of the menu, and a first
+  /// launch skips the consent popup. -1: the normal start.
+  static inline int directStartLevel = -1;
+  static inline int directStartMode = 0;
   bool showDebug = false;
   engine::Ref<engine::GameObject> debugCanvas;
   std::vector<engine::Ref<engine::Text>> debugTxt;

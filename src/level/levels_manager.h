@@ -5,6 +5,7 @@
 // light and music. A missing piece ends the set-up at its step with an error line.
 #include <memory>
 
+#include "level/level_handler.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 
@@ -15,7 +16,6 @@ class GameObject;
 namespace game {
 
 class LevelData;
-class LevelHandler;
 
 class LevelsManager : public engine::Behaviour {
   VH_COMPONENT(LevelsManager)

@@ -1,7 +1,5 @@
 #include "level/on_trigger_event_instantiator.h"
 
-#include <stdexcept>
-
 #include "core/require.h"
 #include "core/toolbox.h"
 #include "level/gameplay_script.h"
@@ -15,13 +13,12 @@ void OnTrigger_EventInstantiator::InitEvent() {
     Require(Toolbox::GameplayScript(), "Toolbox.gameplayScript").LevelCompleteHandling();
   } else if (type == EventType::INSTANTIATE_OBJECT) {
     // Without both the event stays armed: the object is not destroyed.
-    if (!obj)
-      throw std::runtime_error("OnTrigger_EventInstantiator on '" + gameObject()->name +
-                               "': no obj to create");
     engine::Transform* at = init_point.get();
-    if (!at)
-      throw std::runtime_error("OnTrigger_EventInstantiator on '" + gameObject()->name +
-                               "': no init_point");
+    if (!obj || !at) {
+      engine::Debug::LogError("OnTrigger_EventInstantiator on '" + gameObject()->name + "': no " +
+                              (obj ? "init_point" : "obj") + " to create the object");
+      return;
+    }
     engine::Instantiate(obj, at->position(), at->rotation());
   }
   engine::Destroy(gameObject());

@@ -6,6 +6,7 @@
 #include "level/level_data.h"
 #include "level/level_handler.h"
 #include "level/levels_manager.h"
+#include "level/on_hit_effect.h"
 #include "level/on_trigger_event_instantiator.h"
 #include "level/parking.h"
 #include "level/vehicle_trigger_handler.h"
@@ -13,6 +14,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/resources.h"
+#include "platform/render/scene/material_asset.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -89,6 +91,12 @@ struct LevelTypesRegistration {
 
   static void RegisterTriggers(engine::Registry& r) {
     r.Component<VehicleTriggerHandler, engine::Behaviour>();
+
+    using O = OnHitEffect;
+    r.Component<O, engine::Behaviour>()
+        .Field("isHit", &O::isHit)
+        .Field("onHitMaterial", &O::onHitMaterial)
+        .Field("blinkTime", &O::blinkTime);
 
     using C = CollectableHandler;
     r.Enum<C::Type>("CollectableHandler.Type", {{"COIN", C::Type::COIN},

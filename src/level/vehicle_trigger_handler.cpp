@@ -3,6 +3,7 @@
 #include "core/require.h"
 #include "core/toolbox.h"
 #include "level/gameplay_script.h"
+#include "level/on_hit_effect.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/animator.h"
 #include "platform/physics/collider.h"
@@ -29,7 +30,7 @@ void VehicleTriggerHandler::OnCollisionEnter(const engine::Collision& collision)
   // Also after the run has ended: only the outcome is then without effect.
   Require(Toolbox::GameplayScript(), "Toolbox.gameplayScript").LevelFailHandling();
   engine::GameObject* struck = collision.collider->gameObject();
-  // TODO-ONHIT
+  if (auto* effect = struck->GetComponent<OnHitEffect>()) effect->isHit = true;
   // A moving obstacle stops where it is.
   if (auto* animator = struck->GetComponentInParent<engine::Animator>())
     animator->set_enabled(false);

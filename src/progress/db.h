@@ -1,13 +1,15 @@
 #pragma once
 
 // DB, the progress store component on the start scene's persistent object: holds the one
-// progress record in use, reads it when created and writes it whole at every save point.
+// progress record in use, reads it when created and writes it whole at every save point. It also
+// holds the online configuration in use (db_online.cpp), which is never saved.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/routine.h"
 #include "progress/online_config.h"
 #include "progress/prefs.h"
 #include "progress/progress_store.h"
@@ -19,8 +21,10 @@ class DB : public engine::Behaviour {
  public:
   /// Before the load: the default record the start scene gives. After it: the record in use.
   Prefs prefs;
+  /// The online configuration in use: the start scene's, or a downloaded one.
   ServerPrefs serverPrefs;
-  GameData mygameData;
+  /// This app's entry once GetMyAppGameData found it; empty until then.
+  std::shared_ptr<GameData> mygameData;
 
   /// Reads the progress record: runs once, when the component is created.
   void Awake() override;
@@ -38,6 +42,19 @@ class DB : public engine::Behaviour {
   /// then F1 writes an error line instead of a picture.
   using ScreenCapture = std::function<bool(const std::string& path)>;
   static ScreenCapture& screenCapture();
+
+  /// This app's entry (the last one whose appBundle is the package identifier), cached for the
+  /// rest of the run; empty when there is none.
+  std::shared_ptr<GameData> GetMyAppGameData();
+  /// True when the configuration has at least one gameData and one cpData entry.
+  bool isServerPrefAvailable();
+
+  // Nothing in the game starts these two; the fetch runs only where someone sets
+  // Constants::serverPrefsLink and starts it.
+  /// Fetches the configuration from Constants::serverPrefsLink and puts it in use.
+  engine::Routine GetOnlineData();
+  /// Downloads the picture of cpData[curIndex], then of the entries after it, one at a time.
+  engine::Routine GetCrossPromotionTexture(int curIndex);
 
   /// The file name F1 writes into the data folder: "Screenshot_2026-12-23_14-05-09.png".
   static std::string ScreenshotFileName(DateTime when);

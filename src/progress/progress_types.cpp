@@ -89,8 +89,10 @@ void RegisterRecords(engine::Registry& r) {
 void RegisterProgressTypes() {
   engine::Registry& r = engine::Registry::Get();
   RegisterRecords(r);
+  RegisterOnlineConfigTypes();
   r.Component<DB>()
       .Field("prefs", &DB::prefs)
+      .Field("serverPrefs", &DB::serverPrefs)
       .Method("Save_Binary_Prefs", &DB::Save_Binary_Prefs)
       .Method("Load_Binary_Prefs", &DB::Load_Binary_Prefs);
 }

@@ -13,8 +13,10 @@
 #include "platform/render/scene/mesh_renderer.h"
 #include "platform/render/scene/render_scene_types.h"
 #include "platform/render/scene/render_system.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/ui_system.h"
 #include "progress/db.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/click_counter.h"
 #include "tests/support/headless_world.h"
 
@@ -150,6 +152,62 @@ TEST_F(WindowSmokeTest, DrawsTheLitCubeAndTheButton) {
   Frames(1);
   Pixels hidden = Capture("hidden.png");
   EXPECT_FALSE(Reddish(hidden.At(static_cast<int>(centre.x), static_cast<int>(centre.y))));
+}
+
+TEST_F(WindowSmokeTest, SteadyFramesOfSceneAndUiAllocateNothing) {
+  Frames(5);  // uploads, atlases and lists reach their size
+  engine::FrameRenderer* frames = app->renderSystem().frames();
+  ASSERT_NE(frames, nullptr);
+  EXPECT_EQ(vhtest::CountAllocations([&] {
+              for (int i = 0; i < 3; ++i) frames->Draw(1280, 720);
+            }),
+            0);
+  EXPECT_EQ(frames->sceneList().draws.size(), 2u);
+  EXPECT_GT(frames->overlayList().Batches().size(), 0u);
+}
+
+TEST_F(WindowSmokeTest, TheGpuCacheFollowsAssetsChangedInPlace) {
+  Frames(1);
+  engine::FrameRenderer& frames = *app->renderSystem().frames();
+  engine::GpuCache& cache = frames.cache();
+  engine::render::Renderer& renderer = frames.renderer();
+
+  // A material's colour changed in place reaches the renderer's copy on the next frame.
+  auto* cube = world->Find("Cube")->GetComponent<engine::MeshRenderer>();
+  engine::render::MaterialId id = cache.MaterialFor(cube->material);
+  cube->material->color = Color(0, 0, 1);
+  Frames(1);
+  EXPECT_EQ(cache.MaterialFor(cube->material), id);
+  EXPECT_EQ(renderer.GetMaterial(id)->baseColor, Color(0, 0, 1));
+
+  // Pixels made at run time (a downloaded picture): a new version is uploaded again.
+  engine::Texture2D t;
+  t.path = "Banners/test";
+  t.width = 2;
+  t.height = 2;
+  t.rgba.assign(16, 255);
+  engine::render::TextureId first = cache.TextureFor(t);
+  int w = 0, h = 0;
+  renderer.TextureSize(first, w, h);
+  EXPECT_EQ(w, 2);
+  EXPECT_EQ(cache.TextureFor(t), first);
+  t.width = 4;
+  t.rgba.assign(32, 255);
+  ++t.version;
+  engine::render::TextureId second = cache.TextureFor(t);
+  renderer.TextureSize(second, w, h);
+  EXPECT_EQ(w, 4);
+
+  // Pixels that do not fill the picture draw nothing and say so once.
+  engine::Texture2D bad;
+  bad.path = "Banners/bad";
+  bad.width = 64;
+  bad.height = 64;
+  bad.rgba.assign(16, 0);
+  world->ClearLog();
+  EXPECT_TRUE(cache.TextureFor(bad).IsEmpty());
+  EXPECT_TRUE(cache.TextureFor(bad).IsEmpty());
+  EXPECT_EQ(world->CountLines("Banners/bad"), 1);
 }
 
 TEST_F(WindowSmokeTest, AClickInTheWindowFiresTheButton) {

@@ -22,6 +22,7 @@
 #include "platform/engine/registry.h"
 #include "platform/physics/physics_registry.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/scene/render_scene_types.h"
 #include "platform/vehicle/driving_inputs.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_registry.h"
@@ -80,6 +81,7 @@ class LevelWorld {
     engine::RegisterEngineTypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterVehicleTypes();
+    engine::RegisterRenderSceneTypes();
     engine::audio::RegisterAudioTypes();
     game::RegisterProgressTypes();
     game::RegisterCoreTypes();

@@ -87,12 +87,19 @@ if not CLIPS_READY:
     sound = {"type": "SoundManager", "audioo": "#effects", "bgMusicSource": "#music"}
 def source(extra):
     return {"type": "AudioSource", **extra}
+# The online configuration the start scene gives the store: this app's entry, under the package
+# identifier the engine runs as, and no apps to promote. Constants.serverPrefsLink stays empty, so
+# nothing replaces it at run time.
+PACKAGE_ID = "com.vornhallow.game"
+server_prefs = {"gameData": [{"appBundle": PACKAGE_ID, "showAdDelay": 60, "showCpAtPositions": [],
+                              "cpIndex": 0, "showBAds": True, "showIAds": True}],
+                "cpData": []}
 services = {"name": "Services", "components": [
     {"type": "Toolbox"},
     {"type": "GameManager", "SceneDelay": 3, "showDebug": False, "debugCanvas": "#debugCanvas",
      "debugTxt": ["#debug%d" % i for i in range(5)]},
     sound,
-    {"type": "DB", "prefs": prefs()}],
+    {"type": "DB", "prefs": prefs(), "serverPrefs": server_prefs}],
   "children": [
     {"id": "effects", "name": "Effects", "components": [source({"playOnAwake": False})]},
     {"id": "music", "name": "Music", "components": [source({"playOnAwake": False, "loop": True})]},
@@ -112,7 +119,8 @@ menu = canvas("MenuCanvas", 0, [
     text("Title", "VORNHALLOW", box(0, 300, 1400, 180), 110, ACCENT),
     text("Subtitle", "Main menu", box(0, 150, 1000, 90), 54)])
 write("Scenes/Menu.json", {"name": "Menu", "objects": [menu]})
-for i in range(1, 5):
+# Game1 is the first playable game scene, written by tools/content/level_content.py.
+for i in range(2, 5):
     write("Scenes/Game%d.json" % i, {"name": "Game%d" % i, "objects": []})
 write("build.json", {"scenes": ["Scenes/Start", "Scenes/Menu", "Scenes/Game1", "Scenes/Game2",
                                 "Scenes/Game3", "Scenes/Game4"]})
@@ -149,3 +157,13 @@ consent = canvas("Consent", 700, [
         button("Agree", "Agree", box(270, -260, 480, 130), "#consent", "OnPress_AgreeOfConsent")])],
     extra=[{"type": "PopupMsgListner", "isPopupMsg": False}], oid="consent")
 write("Resources/Menues/Consent.json", {"root": consent})
+
+# The cross-promotion panel: the promoted app's picture (tap for its store page) and a close button.
+cross_promotion = canvas("CrossPromotion", 650, [
+    image("Dim", full(), DIM),
+    {"name": "Picture", "id": "picture", "rect": box(0, 0, 1280, 720), "components": [
+        {"type": "RawImage", "color": "#FFFFFFFF"},
+        {"type": "Button", "onClick": [{"target": "#panel", "method": "OnClickLink"}]}]},
+    button("Close", "X", box(600, 320, 110, 110), "#panel", "OnPress_Close", BTN_ALT)],
+    extra=[{"type": "CrossPromotionListner", "promotionTexture": "#picture"}], oid="panel")
+write("Resources/Menues/CrossPromotion.json", {"root": cross_promotion})

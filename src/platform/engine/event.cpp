@@ -111,6 +111,7 @@ std::vector<std::string> Event::MethodNames() const {
 }
 
 std::string ReadEvent(const nlohmann::json& j, Event& e, LoadContext& ctx) {
+  if (ctx.fromOutsideText) return "";  // bindings come only from the game's own files
   if (j.is_null()) {
     e.bindings_.clear();
     return "";

@@ -25,7 +25,7 @@ nlohmann::json WriteHandle(const Object* o) {
 
 void ResolveRef(const nlohmann::json& j, LoadContext& ctx, std::function<void(GameObject*)> set,
                 std::string* error) {
-  if (j.is_null()) return;
+  if (ctx.fromOutsideText || j.is_null()) return;
   if (!j.is_string()) {
     *error = Expected("a reference (\"#id\", \"..\" or null)", j);
     return;

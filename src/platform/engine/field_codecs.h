@@ -292,6 +292,7 @@ struct FieldCodec<P*, std::enable_if_t<std::is_base_of_v<Object, P>>> {
 template <class A>
 struct FieldCodec<std::shared_ptr<A>> {
   static std::string Read(const nlohmann::json& j, std::shared_ptr<A>& v, LoadContext& ctx) {
+    if (ctx.fromOutsideText) return "";
     if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) {
       v.reset();
       return "";

@@ -99,7 +99,10 @@ std::string ReadRecord(std::type_index type, void* instance, const nlohmann::jso
   if (!j.is_object()) return std::string("expected an object, got ") + j.type_name();
   for (auto& [key, value] : j.items()) {
     const FieldInfo* f = t->FindField(key);
-    if (!f) return "unknown field '" + key + "' of " + t->name;
+    if (!f) {
+      if (ctx.fromOutsideText) continue;
+      return "unknown field '" + key + "' of " + t->name;
+    }
     std::string err = f->read(instance, value, ctx);
     if (!err.empty()) return codec::NestError(key, err);
   }

@@ -1,32 +1,12 @@
 // The live 3D components become the renderer's draw list: what is drawn, with what, from where,
 // and what is left out.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/render/scene/camera.h"
 #include "platform/render/scene/light.h"
 #include "platform/render/scene/mesh_renderer.h"
 #include "platform/render/scene/render_settings.h"
 #include "platform/ui/sprite.h"
 #include "scene_fixture.h"
-
-// Counts heap allocations while a test asks for it (steady frames must make none).
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-void* operator new(std::size_t n) {
-  if (gCounting) ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "tests/support/alloc_counter.h"
 
 namespace rstest {
 namespace {
@@ -188,11 +168,10 @@ TEST_F(FixtureSceneTest, WithoutRenderSettingsTheDefaultEnvironmentApplies) {
 
 TEST_F(FixtureSceneTest, SteadyFramesAllocateNothing) {
   Draw();  // warm-up: the list grows to its size
-  gAllocations = 0;
-  gCounting = true;
-  for (int i = 0; i < 3; ++i) Draw();
-  gCounting = false;
-  EXPECT_EQ(gAllocations.load(), 0);
+  EXPECT_EQ(vhtest::CountAllocations([&] {
+              for (int i = 0; i < 3; ++i) Draw();
+            }),
+            0);
 }
 
 TEST_F(SceneTest, SpriteRenderersDrawAQuadOfTheSpritesWorldSize) {

@@ -20,7 +20,8 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(Engine& engine, std::string
       *f->renderer_, [log](const std::string& e) { log->Write(LogLevel::Error, e); });
   GpuCache* cache = f->cache_.get();
   f->ui_ = std::make_unique<UiOverlayBuilder>(
-      *f->regular_, f->bold_.get(), [cache](const Texture2D& t) { return cache->TextureFor(t); });
+      *f->regular_, f->bold_.get(),
+      [cache](const Texture2D& t) { return cache->TextureFor(t, false); });
   return f;
 }
 

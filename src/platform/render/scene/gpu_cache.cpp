@@ -27,6 +27,7 @@ GpuCache::~GpuCache() {
   for (auto& [k, e] : materials_) renderer_.DestroyMaterial(e.id);
   for (auto& [k, e] : sprites_) renderer_.DestroyMaterial(e.id);
   for (auto& [k, e] : textures_) renderer_.DestroyTexture(e.id);
+  for (auto& [k, e] : clampedTextures_) renderer_.DestroyTexture(e.id);
   renderer_.DestroyMesh(quad_);
   renderer_.DestroyMaterial(defaultMaterial_);
 }
@@ -62,12 +63,14 @@ void GpuCache::Evict() {
       ++it;
     }
   }
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (old(it->second.lastFrame)) {
-      renderer_.DestroyTexture(it->second.id);
-      it = textures_.erase(it);
-    } else {
-      ++it;
+  for (auto* map : {&textures_, &clampedTextures_}) {
+    for (auto it = map->begin(); it != map->end();) {
+      if (old(it->second.lastFrame)) {
+        renderer_.DestroyTexture(it->second.id);
+        it = map->erase(it);
+      } else {
+        ++it;
+      }
     }
   }
 }
@@ -132,7 +135,7 @@ render::MaterialId GpuCache::SpriteMaterialFor(const SpriteRenderer& s) {
   m.transparent = true;
   m.doubleSided = true;
   if (s.sprite && s.sprite->texture) {
-    m.texture = TextureFor(*s.sprite->texture);
+    m.texture = TextureFor(*s.sprite->texture, false);
     UiRect uv = s.sprite->uv();
     m.textureScale = {uv.width, uv.height};
     m.textureOffset = {uv.x, uv.y};
@@ -150,7 +153,9 @@ render::MaterialId GpuCache::SpriteMaterialFor(const SpriteRenderer& s) {
   return e.id;
 }
 
-void GpuCache::Upload(TextureEntry& e, const Texture2D& t) {
+void GpuCache::Upload(TextureEntry& e, const Texture2D& t, bool repeat) {
+  render::TextureOptions options;
+  options.repeat = repeat;
   renderer_.DestroyTexture(e.id);
   e.id = {};
   e.version = t.version;
@@ -170,10 +175,10 @@ void GpuCache::Upload(TextureEntry& e, const Texture2D& t) {
       img.width = t.width;
       img.height = t.height;
       img.rgba = t.rgba;
-      e.id = renderer_.CreateTexture(img);
+      e.id = renderer_.CreateTexture(img, options);
     }
   } else if (!t.file.empty()) {
-    e.id = renderer_.LoadTexture(t.file, error);
+    e.id = renderer_.LoadTexture(t.file, error, options);
   } else {
     error = "texture '" + t.path + "' has no pixels";
   }
@@ -183,12 +188,13 @@ void GpuCache::Upload(TextureEntry& e, const Texture2D& t) {
   }
 }
 
-render::TextureId GpuCache::TextureFor(const Texture2D& t) {
-  auto [it, fresh] = textures_.try_emplace(&t);
+render::TextureId GpuCache::TextureFor(const Texture2D& t, bool repeat) {
+  auto& map = repeat ? textures_ : clampedTextures_;
+  auto [it, fresh] = map.try_emplace(&t);
   TextureEntry& e = it->second;
   bool changed = e.version != t.version || e.width != t.width || e.height != t.height ||
                  e.pixels != static_cast<const void*>(t.rgba.data()) || e.file != t.file;
-  if (fresh || changed) Upload(e, t);
+  if (fresh || changed) Upload(e, t, repeat);
   e.lastFrame = frame_;
   return e.id;
 }

@@ -30,15 +30,16 @@ class GpuCache : public SceneResources {
   render::MaterialId MaterialFor(const std::shared_ptr<Material>& material) override;
   render::MaterialId SpriteMaterialFor(const SpriteRenderer& sprite) override;
   render::MeshId QuadMesh() override { return quad_; }
-  /// A texture asset (material or UI picture); empty when its pixels cannot be read.
-  render::TextureId TextureFor(const Texture2D& texture);
+  /// A texture asset; empty when its pixels cannot be read. Materials tile theirs (`repeat`);
+  /// UI pictures clamp at the edges so a bilinear border does not pick up the opposite edge.
+  render::TextureId TextureFor(const Texture2D& texture, bool repeat = true);
 
   /// Starts a frame; every so often frees what recent frames have not used.
   void BeginFrame();
 
   size_t meshCount() const { return meshes_.size(); }
   size_t materialCount() const { return materials_.size() + sprites_.size(); }
-  size_t textureCount() const { return textures_.size(); }
+  size_t textureCount() const { return textures_.size() + clampedTextures_.size(); }
 
   /// Frames an unused entry is kept.
   static constexpr uint64_t kKeepFrames = 600;
@@ -72,7 +73,7 @@ class GpuCache : public SceneResources {
   };
 
   render::Material Convert(const Material& m);
-  void Upload(TextureEntry& e, const Texture2D& t);
+  void Upload(TextureEntry& e, const Texture2D& t, bool repeat);
   void Evict();
 
   render::Renderer& renderer_;
@@ -84,6 +85,7 @@ class GpuCache : public SceneResources {
   std::unordered_map<const Material*, MaterialEntry> materials_;
   std::unordered_map<const SpriteRenderer*, SpriteEntry> sprites_;
   std::unordered_map<const Texture2D*, TextureEntry> textures_;
+  std::unordered_map<const Texture2D*, TextureEntry> clampedTextures_;
 };
 
 }  // namespace engine

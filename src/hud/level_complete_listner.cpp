@@ -1,0 +1,73 @@
+#include "hud/level_complete_listner.h"
+
+#include "core/constants.h"
+#include "hud/screen_services.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/text.h"
+
+namespace game {
+
+using hud::Need;
+
+void LevelCompleteListner::Start() {
+  SoundManager& sound = hud::Sound();
+  sound.PlaySound(sound.complete);
+  hud::Manager().Analytics_LevelComplete();
+  SetLvlTxt(hud::LevelNumberText(hud::PrefsInUse().LastSelectedLevel()));
+  UnlockNextLevel();
+}
+
+void LevelCompleteListner::UnlockNextLevel() {
+  Prefs& prefs = hud::PrefsInUse();
+  GameMode& mode = hud::SelectedMode(prefs);
+  const int level = prefs.LastSelectedLevel();
+  // A replay of a level behind the unlock frontier changes nothing.
+  if (level < mode.GetLastUnlockedLevel()) return;
+  auto& unlocked =
+      Need(mode.LevelUnlocked() ? &*mode.LevelUnlocked() : nullptr, "GameMode.levelUnlocked");
+  if (level == static_cast<int>(unlocked.size()) - 1) {
+    Need(nextButton.get(), "LevelCompleteListner.nextButton").SetActive(false);
+    prefs.Mode2Unlocked() = true;
+    return;
+  }
+  unlocked.at(static_cast<std::size_t>(level + 1)) = true;
+}
+
+void LevelCompleteListner::StarsHandling() {}
+
+void LevelCompleteListner::SetLvlTxt(std::string _str) {
+  Need(levelcom.get(), "LevelCompleteListner.levelcom").text = std::move(_str);
+}
+
+void LevelCompleteListner::Press_Next() {
+  Prefs& prefs = hud::PrefsInUse();
+  if (prefs.LastSelectedLevel() < hud::SelectedMode(prefs).GetLastUnlockedLevel())
+    prefs.LastSelectedLevel() += 1;
+  Press_Restart();
+}
+
+void LevelCompleteListner::Press_Restart() {
+  hud::PlayYes();
+  GameManager& manager = hud::Manager();
+  manager.LoadScene(manager.GetCurrentLevelGameScene(), true, 0);
+  hud::ShowInterstitial();
+  engine::Destroy(gameObject());
+}
+
+void LevelCompleteListner::Press_Home() {
+  hud::PlayYes();
+  hud::Manager().LoadScene(Constants::sceneIndex_Menu, true, 0);
+  hud::ShowInterstitial();
+  engine::Destroy(gameObject());
+}
+
+void LevelCompleteListner::Press_2XReward() {
+  hud::PlayYes();
+  if (AdsManager* ads = AdsManager::instance.get())
+    ads->SetNShowRewardedAd(RewardType::DOUBLEREWARD, levelReward);
+  // Hidden whatever the ad does: the double reward is offered once per screen.
+  Need(doubleRewardButton.get(), "LevelCompleteListner.doubleRewardButton").SetActive(false);
+}
+
+}  // namespace game

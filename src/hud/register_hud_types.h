@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Registers the HUD and the end and pause screens (fields, handlers, the layout enum).
+void RegisterHudTypes();
+
+}  // namespace game

@@ -1,0 +1,171 @@
+// The real game from the real assets with real physics: level 0 driven into its bay completes,
+// driven straight into the parked car ahead it fails and the car struck starts to blink.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "ads/ads_manager.h"
+#include "app/app_main.h"
+#include "app/game_systems.h"
+#include "core/toolbox.h"
+#include "level/gameplay_script.h"
+#include "level/on_hit_effect.h"
+#include "platform/engine/engine.h"
+#include "platform/render/scene/material_asset.h"
+#include "platform/render/scene/mesh_renderer.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "progress/db.h"
+#include "tests/support/headless_world.h"
+
+namespace {
+
+vhtest::HeadlessWorld::Options GameOptions() {
+  vhtest::HeadlessWorld::Options o;
+  o.fps = 60;
+  o.registerTypes = game::RegisterAllTypes;
+  o.installSystems = game::InstallGameSystems;
+  return o;
+}
+
+/// Boots the start scene on saved progress past the first launch and opens level `level`'s game
+/// scene, as the menu's last step does; set-up has run when this returns.
+game::GameplayScript* OpenLevel(vhtest::HeadlessWorld& w, int level) {
+  EXPECT_TRUE(w.LoadScene(0));
+  game::Prefs& prefs = game::Toolbox::DB()->prefs;
+  prefs.FirstRun() = false;
+  prefs.LastSelectedLevel() = level;
+  EXPECT_TRUE(w.LoadScene(2));
+  w.StepFrames(1);
+  return game::Toolbox::GameplayScript();
+}
+
+/// Drives like a careful player on the keyboard, through the HUD's hotkeys: steers towards the
+/// next waypoint of the ground plane with A and D, holds W while slower than a walking pace.
+class Driver {
+ public:
+  Driver(vhtest::HeadlessWorld& w, engine::VehicleController* car, std::vector<engine::Vec2> path)
+      : w_(w), car_(car), path_(std::move(path)) {}
+  void Step() {
+    engine::Transform* t = car_->transform();
+    engine::Vec3 p = t->position();
+    while (next_ + 1 < path_.size() && Distance(p, path_[next_]) < 2.5f) ++next_;
+    engine::Vec2 target = path_[next_];
+    engine::Vec3 f = t->forward();
+    float dx = target.x - p.x, dz = target.y - p.z;
+    float angle = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz) * engine::kRad2Deg;
+    Key(engine::KeyCode::D, angle > 3);
+    Key(engine::KeyCode::A, angle < -3);
+    const float pace = next_ + 1 == path_.size() ? 6.0f : 12.0f;  // km/h
+    Key(engine::KeyCode::W, car_->CurrentSpeed() < pace);
+  }
+  void ReleaseAll() {
+    for (engine::KeyCode k : {engine::KeyCode::A, engine::KeyCode::D, engine::KeyCode::W})
+      Key(k, false);
+  }
+
+ private:
+  void Key(engine::KeyCode k, bool down) {
+    if (down)
+      w_.HoldKey(k);
+    else
+      w_.ReleaseKey(k);
+  }
+  static float Distance(engine::Vec3 p, engine::Vec2 q) { return std::hypot(p.x - q.x, p.z - q.y); }
+  vhtest::HeadlessWorld& w_;
+  engine::VehicleController* car_;
+  std::vector<engine::Vec2> path_;
+  size_t next_ = 0;
+};
+
+// Every level of the game scene builds without an error, and its car settles on its wheels at
+// the spawn point without touching anything: no run ends by itself.
+TEST(LevelDrive, EveryLevelSetsUpAndItsCarRestsAtTheSpawnPoint) {
+  for (int level : {0, 1, 2}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    vhtest::HeadlessWorld w(GameOptions());
+    game::GameplayScript* run = OpenLevel(w, level);
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->PlayerObject(), nullptr);
+    // The run start asked the ad manager for an interstitial.
+    ASSERT_NE(game::AdsManager::instance.get(), nullptr);
+    int requests = 0;
+    for (const std::string& note : game::AdsManager::instance->Notes())
+      requests += note.find("Request Ad. Type = INTERSTITIAL") != std::string::npos;
+    EXPECT_EQ(requests, 1);
+    const engine::Vec3 start = run->PlayerObject()->transform()->position();
+    w.StepSeconds(3);
+    EXPECT_FALSE(run->levelCompleted || run->levelFailed);
+    EXPECT_LT(engine::Distance(run->PlayerObject()->transform()->position(), start), 0.5f);
+    EXPECT_TRUE(w.HasNoErrors());
+  }
+}
+
+TEST(LevelDrive, LevelZeroDrivenIntoItsBayCompletes) {
+  vhtest::HeadlessWorld w(GameOptions());
+  game::GameplayScript* run = OpenLevel(w, 0);
+  ASSERT_NE(run, nullptr);
+  engine::GameObject* car = run->PlayerObject();
+  ASSERT_NE(car, nullptr);
+  const int coins = game::Toolbox::DB()->prefs.GoldCoins();
+  Driver driver(w, car->GetComponent<engine::VehicleController>(),
+                {{1.5f, -14}, {3.5f, -6}, {5.6f, 2}, {6, 9}, {6, 15}});
+  ASSERT_TRUE(w.StepUntil(
+      [&] {
+        driver.Step();
+        return run->levelCompleted || run->levelFailed;
+      },
+      60));
+  EXPECT_TRUE(run->levelCompleted);
+  EXPECT_FALSE(run->levelFailed);
+  // The whole car stands inside the painted bay (3 by 6 metres around (6, 15)).
+  engine::Vec3 p = car->transform()->position();
+  EXPECT_NEAR(p.x, 6, 0.65f);
+  EXPECT_NEAR(p.z, 15, 1.05f);
+  EXPECT_GT(game::Toolbox::DB()->prefs.GoldCoins(), coins);  // coins along the way
+  // Completion pressed the brake through the HUD and hid it: the car slows, whatever is held.
+  auto* controller = car->GetComponent<engine::VehicleController>();
+  const float speedAtFinish = controller->CurrentSpeed();
+  w.StepSeconds(0.3);
+  EXPECT_LT(controller->CurrentSpeed(), speedAtFinish * 0.5f);
+  driver.ReleaseAll();
+  // The level-complete screen a second after the finish, and no other.
+  w.StepSeconds(0.6);
+  EXPECT_EQ(w.Find("LevelComplete"), nullptr);
+  w.StepSeconds(0.2);
+  EXPECT_NE(w.Find("LevelComplete"), nullptr);
+  EXPECT_EQ(w.Find("LevelFail"), nullptr);
+  EXPECT_FALSE(run->levelFailed);
+  EXPECT_TRUE(w.HasNoErrors());
+}
+
+TEST(LevelDrive, DrivingStraightIntoTheParkedCarFailsAndItBlinks) {
+  vhtest::HeadlessWorld w(GameOptions());
+  game::GameplayScript* run = OpenLevel(w, 0);
+  ASSERT_NE(run, nullptr);
+  w.HoldKey(engine::KeyCode::W);
+  ASSERT_TRUE(w.StepUntil([&] { return run->levelCompleted || run->levelFailed; }, 30));
+  EXPECT_TRUE(run->levelFailed);
+  EXPECT_FALSE(run->levelCompleted);
+  engine::GameObject* struck = w.Find("ParkedAhead");
+  ASSERT_NE(struck, nullptr);
+  auto* effect = struck->GetComponent<game::OnHitEffect>();
+  EXPECT_TRUE(effect->isHit);
+  EXPECT_FALSE(w.Find("HUD") && w.Find("HUD")->activeInHierarchy());
+  // The struck car blinks: the hit material from 0.2 s to 0.4 s, its own from 0.4 s to 0.6 s.
+  auto* renderer = struck->GetComponent<engine::MeshRenderer>();
+  EXPECT_EQ(renderer->material, effect->MyMaterial());
+  w.StepSeconds(0.3);
+  ASSERT_NE(renderer->material, nullptr);
+  EXPECT_EQ(renderer->material->path, "Materials/ObstacleHit");
+  w.StepSeconds(0.2);
+  EXPECT_EQ(renderer->material, effect->MyMaterial());
+  // The level-fail screen a second after the hit.
+  w.StepSeconds(0.6);
+  EXPECT_NE(w.Find("LevelFail"), nullptr);
+  EXPECT_EQ(w.Find("LevelComplete"), nullptr);
+  EXPECT_FALSE(run->levelCompleted);
+  EXPECT_TRUE(w.HasNoErrors());
+}
+
+}  // namespace
