@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine over the game's assets with the presentation types registered, the UI,
 // render-scene and physics systems installed and an empty game scene to build objects in. Frames
-// are 1/64 s (exact in binary: one second is exactly 64 frames).
+// are 1/64 s by default (exact in binary: one second is exactly 64 frames).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -52,9 +52,14 @@ inline void RegisterAll() {
       "ResetControls", &FixtureHud::ResetControls);
 }
 
-inline vhtest::HeadlessWorld::Options Options() {
+/// The small fixture folder (a spark effect, two scenes); the game's assets for its screens.
+inline const char* kFixtures = VH_FIXTURES_DIR "/presentation";
+inline const char* kGameAssets = VH_ASSETS_DIR;
+
+inline vhtest::HeadlessWorld::Options Options(std::string assetsDir, double fps) {
   vhtest::HeadlessWorld::Options o;
-  o.fps = 64;
+  o.assetsDir = std::move(assetsDir);
+  o.fps = fps;
   o.registerTypes = RegisterAll;
   o.installSystems = [](engine::Engine& e) {
     engine::audio::AudioEngineSystem::Install(e);
@@ -69,7 +74,10 @@ class World {
  public:
   static constexpr double kFrame = 1.0 / 64;
 
-  World() : w_(Options()) { w_.engine().scenes().CreateEmptyScene("Game", 2); }
+  explicit World(std::string assetsDir = kFixtures, double fps = 64)
+      : w_(Options(std::move(assetsDir), fps)) {
+    w_.engine().scenes().CreateEmptyScene("Game", 2);
+  }
 
   vhtest::HeadlessWorld& hw() { return w_; }
   engine::Engine& engine() { return w_.engine(); }
@@ -88,7 +96,7 @@ class World {
     return go;
   }
   void Frames(int n) { w_.StepFrames(n); }
-  void Seconds(double s) { Frames(static_cast<int>(s * 64 + 0.5)); }
+  void Seconds(double s) { Frames(static_cast<int>(s / w_.frameTime() + 0.5)); }
   float Time() { return static_cast<float>(engine().time().time); }
 
   std::vector<std::string> Errors() const {
@@ -105,10 +113,14 @@ class World {
     engine::GameObject* go = Make("Services");
     auto* effects = go->AddComponent<engine::AudioSource>();
     effects->playOnAwake = false;
+    auto* music = go->AddComponent<engine::AudioSource>();
+    music->playOnAwake = false;
     auto* sm = go->AddComponent<game::SoundManager>();
     sm->audioo = effects;
+    sm->bgMusicSource = music;
     sm->buttonPressYes = Tone("yes");
     go->AddComponent<game::Toolbox>();
+    game::Toolbox::DB()->prefs.FirstRun() = false;  // no consent popup over the screens
     return sm;
   }
   /// A published level run (not started: only its slot and its HUD switch are used) and a HUD.

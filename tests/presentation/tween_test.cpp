@@ -75,6 +75,10 @@ struct CycleCase {
   bool endsAtFar;
 };
 
+void PrintTo(const CycleCase& c, std::ostream* os) {
+  *os << "cycle " << c.cycle;
+}
+
 class InspectorCycles : public ::testing::TestWithParam<CycleCase> {};
 
 TEST_P(InspectorCycles, StopsAfterItsSwapsAreUsedUp) {

@@ -12,7 +12,8 @@ namespace game {
 
 std::string PassengerMsgListner::GeneralNumber(float value) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+  // The general format writes its exponent with a capital E ("1.234568E+07").
+  std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
   return buf;
 }
 
