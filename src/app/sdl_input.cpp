@@ -65,43 +65,6 @@ KeyCode KeyFromScancode(SDL_Scancode sc) {
   }
 }
 
-PadButton PadButtonFromSdl(int button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      return PadButton::A;
-    case SDL_CONTROLLER_BUTTON_B:
-      return PadButton::B;
-    case SDL_CONTROLLER_BUTTON_X:
-      return PadButton::X;
-    case SDL_CONTROLLER_BUTTON_Y:
-      return PadButton::Y;
-    case SDL_CONTROLLER_BUTTON_BACK:
-      return PadButton::Back;
-    case SDL_CONTROLLER_BUTTON_GUIDE:
-      return PadButton::Guide;
-    case SDL_CONTROLLER_BUTTON_START:
-      return PadButton::Start;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-      return PadButton::LeftStick;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-      return PadButton::RightStick;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-      return PadButton::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      return PadButton::RightShoulder;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return PadButton::DPadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return PadButton::DPadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return PadButton::DPadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return PadButton::DPadRight;
-    default:
-      return PadButton::None;
-  }
-}
-
 engine::Vec2 WindowToDrawable(engine::Vec2 p, const SurfaceSize& s) {
   float sx = s.windowWidth > 0 ? static_cast<float>(s.drawableWidth) / s.windowWidth : 1.0f;
   float sy = s.windowHeight > 0 ? static_cast<float>(s.drawableHeight) / s.windowHeight : 1.0f;

@@ -12,6 +12,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/math.h"
 #include "platform/ui/pad_buttons.h"
+#include "platform/ui/ui_sdl_input.h"
 
 namespace engine {
 class Engine;
@@ -22,8 +23,8 @@ namespace game {
 /// Our key for an SDL scancode (the key's place on the keyboard, so WASD stays WASD on any
 /// layout); KeyCode::None for keys the game does not use.
 engine::KeyCode KeyFromScancode(SDL_Scancode scancode);
-/// Our pad button for an SDL controller button; PadButton::None if the game has no name for it.
-engine::PadButton PadButtonFromSdl(int button);
+/// Our pad button for an SDL controller button (the UI layer's one mapping).
+using engine::PadButtonFromSdl;
 
 /// Window and drawable sizes of the frame; on HiDPI screens the drawable has more pixels.
 struct SurfaceSize {
