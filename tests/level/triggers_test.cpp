@@ -200,9 +200,11 @@ TEST_F(TriggerTest, OtherCollectablesVanishAtOnceWithoutCoins) {
     auto* pickup = item->AddComponent<game::CollectableHandler>();
     pickup->type = type;
     pickup->OnTriggerEnter2D(Wheel("Player"));
+    EXPECT_FALSE(pickup->StartAnim());  // read before the frame frees it
+    engine::Ref<game::CollectableHandler> alive(pickup);
     w.Frames(1);
     EXPECT_EQ(w.Count("Item"), 0);
-    EXPECT_FALSE(pickup->StartAnim());
+    EXPECT_FALSE(alive);
   }
   EXPECT_EQ(w.prefs().GoldCoins(), 0);
 }
