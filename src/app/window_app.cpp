@@ -21,6 +21,7 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Engine& engine, const WindowA
   auto frames = engine::FrameRenderer::Create(engine, error);
   if (!frames) return nullptr;
   engine.log().Write(engine::LogLevel::Info, "window: " + app->window_->Description());
+  app->vsync_ = config.window.vsync && app->window_->SetVsync(true);
 
   engine::render::Window* window = app->window_.get();
   engine::render::Renderer* renderer = &frames->renderer();
@@ -133,6 +134,11 @@ int WindowApp::Run(engine::ScriptRunner* script) {
     }
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - last) / ticksPerSecond;
+    if (!vsync_ && dt < kMinFrameSeconds) {
+      SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - dt) * 1000) + 1);
+      now = SDL_GetPerformanceCounter();
+      dt = static_cast<double>(now - last) / ticksPerSecond;
+    }
     last = now;
     if (paused()) {
       Frame(0);
@@ -154,7 +160,8 @@ int RunWindowLoop(engine::Engine& engine, const AppOptions& o, engine::ScriptRun
   std::string error;
   auto app = WindowApp::Open(engine, config, error);
   if (!app) {
-    std::fprintf(stderr, "vornhallow: cannot open the window: %s\n", error.c_str());
+    std::fprintf(stderr, "vornhallow: cannot open the window: %s (--headless runs without one)\n",
+                 error.c_str());
     return 1;
   }
   return app->Run(script);

@@ -32,6 +32,8 @@ class WindowApp {
   static constexpr const char* kPauseUnfocusedSetting = "app.pauseWhenUnfocused";
   /// The longest frame step; a stall (a breakpoint, a dragged window) does not leap the game.
   static constexpr double kMaxFrameSeconds = 0.25;
+  /// Without vsync the loop waits out frames shorter than this rather than spin a core.
+  static constexpr double kMinFrameSeconds = 1.0 / 240;
 
   /// Opens the window, builds the renderer and installs the render system and the capture
   /// hooks into `engine`. Null and `error` on failure.
@@ -70,6 +72,7 @@ class WindowApp {
   engine::RenderSystem* render_ = nullptr;  // owned by the engine
   std::unique_ptr<SdlInput> input_;
   bool focused_ = true;
+  bool vsync_ = false;  // the driver paces SwapBuffers
 };
 
 /// The window loop main installs with SetWindowLoop.

@@ -20,7 +20,8 @@ void RegisterHud() {
   r.Enum<H::ControlType>("HUDListner.ControlType", {{"STEERING", H::ControlType::STEERING},
                                                     {"ARROWS", H::ControlType::ARROWS}});
   r.Component<H>()
-      .Field("type", &H::type)
+      // "type" names the component in a data file, so the layout field is "controlType" there.
+      .Field("controlType", &H::type)
       .Field("timeTxt", &H::timeTxt)
       .Field("speedTxt", &H::speedTxt)
       .Field("playerSpeed", &H::playerSpeed)

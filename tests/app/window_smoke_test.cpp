@@ -7,6 +7,7 @@
 
 #include "app/window_app.h"
 #include "platform/engine/script_hooks.h"
+#include "platform/engine/script_runner.h"
 #include "platform/render/image.h"
 #include "platform/render/scene/camera.h"
 #include "platform/render/scene/headless_capture.h"
@@ -265,6 +266,19 @@ TEST_F(WindowSmokeTest, ScreenshotHooksWriteTheFrame) {
   app.reset();  // a closed window takes its hooks with it
   EXPECT_FALSE(engine::TakeScreenshot(shot, &why));
   EXPECT_FALSE(game::DB::screenCapture());
+}
+
+TEST_F(WindowSmokeTest, AScriptRunsInTheWindowOnTheRealClockAndEndsTheLoop) {
+  engine::ScriptRunner script(world->engine());
+  std::string shot = dir + "/run.png";
+  std::string error;
+  ASSERT_TRUE(script.LoadText("wait 0.1\nclick Play\nscreenshot " + shot + "\nquit\n", "window.txt",
+                              &error))
+      << error;
+  EXPECT_EQ(app->Run(&script), 0);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  EXPECT_EQ(clicks(), 1);
+  EXPECT_GE(world->engine().time().unscaledTime, 0.1);
 }
 
 TEST_F(WindowSmokeTest, FullscreenKeysSwitchTheWindow) {

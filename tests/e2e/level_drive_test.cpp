@@ -11,6 +11,7 @@
 #include "core/toolbox.h"
 #include "level/gameplay_script.h"
 #include "level/on_hit_effect.h"
+#include "level/parking.h"
 #include "platform/engine/engine.h"
 #include "platform/render/scene/material_asset.h"
 #include "platform/render/scene/mesh_renderer.h"
@@ -35,13 +36,15 @@ game::GameplayScript* OpenLevel(vhtest::HeadlessWorld& w, int level) {
   game::Prefs& prefs = game::Toolbox::DB()->prefs;
   prefs.FirstRun() = false;
   prefs.LastSelectedLevel() = level;
+  prefs.IsSteerControl() = true;  // the wheel layout: steering follows the axis
   EXPECT_TRUE(w.LoadScene(2));
   w.StepFrames(1);
   return game::Toolbox::GameplayScript();
 }
 
-/// Drives like a careful player on the keyboard, through the HUD's hotkeys: steers towards the
-/// next waypoint of the ground plane with A and D, holds W while slower than a walking pace.
+/// Drives like a careful player through the HUD: steers the wheel (the "Horizontal" axis of the
+/// steering layout) towards the next waypoint of the ground plane and holds W while slower than
+/// a walking pace.
 class Driver {
  public:
   Driver(vhtest::HeadlessWorld& w, engine::VehicleController* car, std::vector<engine::Vec2> path)
@@ -54,14 +57,13 @@ class Driver {
     engine::Vec3 f = t->forward();
     float dx = target.x - p.x, dz = target.y - p.z;
     float angle = std::atan2(f.z * dx - f.x * dz, f.x * dx + f.z * dz) * engine::kRad2Deg;
-    Key(engine::KeyCode::D, angle > 3);
-    Key(engine::KeyCode::A, angle < -3);
+    w_.SetAxis("Horizontal", std::clamp(angle / 25.0f, -1.0f, 1.0f));
     const float pace = next_ + 1 == path_.size() ? 6.0f : 12.0f;  // km/h
     Key(engine::KeyCode::W, car_->CurrentSpeed() < pace);
   }
   void ReleaseAll() {
-    for (engine::KeyCode k : {engine::KeyCode::A, engine::KeyCode::D, engine::KeyCode::W})
-      Key(k, false);
+    w_.ReleaseAxis("Horizontal");
+    Key(engine::KeyCode::W, false);
   }
 
  private:
@@ -136,6 +138,58 @@ TEST(LevelDrive, LevelZeroDrivenIntoItsBayCompletes) {
   EXPECT_NE(w.Find("LevelComplete"), nullptr);
   EXPECT_EQ(w.Find("LevelFail"), nullptr);
   EXPECT_FALSE(run->levelFailed);
+  EXPECT_TRUE(w.HasNoErrors());
+}
+
+// Level 2: weave through the cones, pass the sliding cone, wait at the barrier for it to open,
+// then park in the bay beyond it.
+TEST(LevelDrive, LevelTwoSlalomBarrierAndBayComplete) {
+  vhtest::HeadlessWorld w(GameOptions());
+  game::GameplayScript* run = OpenLevel(w, 2);
+  ASSERT_NE(run, nullptr);
+  engine::GameObject* car = run->PlayerObject();
+  ASSERT_NE(car, nullptr);
+  auto* barrier = w.Find("Barrier")->GetComponent<game::Parking>();
+  Driver slalom(w, car->GetComponent<engine::VehicleController>(),
+                {{3.2f, -32},
+                 {-3.2f, -23},
+                 {3.2f, -14},
+                 {-3.2f, -5},
+                 {-4.5f, 0},
+                 {-4.5f, 3},
+                 {-4.5f, 5.5f},
+                 {-1.5f, 8.5f},
+                 {0, 10},
+                 {0, 11}});
+  ASSERT_TRUE(w.StepUntil(
+      [&] {
+        slalom.Step();
+        return car->transform()->position().z > 10 || run->levelFailed;
+      },
+      60));
+  ASSERT_FALSE(run->levelFailed);
+  // Stand on the handbrake until the barrier has just opened.
+  slalom.ReleaseAll();
+  w.HoldKey(engine::KeyCode::Space);
+  bool wasClosed = false;
+  ASSERT_TRUE(w.StepUntil(
+      [&] {
+        wasClosed = wasClosed || barrier->IsClose();
+        return wasClosed && !barrier->IsClose() &&
+               car->GetComponent<engine::VehicleController>()->CurrentSpeed() < 1;
+      },
+      20));
+  w.ReleaseKey(engine::KeyCode::Space);
+  Driver park(w, car->GetComponent<engine::VehicleController>(), {{0, 15}, {0, 19}, {0, 23}});
+  ASSERT_TRUE(w.StepUntil(
+      [&] {
+        park.Step();
+        return run->levelCompleted || run->levelFailed;
+      },
+      30));
+  EXPECT_TRUE(run->levelCompleted);
+  EXPECT_FALSE(run->levelFailed);
+  EXPECT_NEAR(car->transform()->position().z, 23, 1.05f);
   EXPECT_TRUE(w.HasNoErrors());
 }
 

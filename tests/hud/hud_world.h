@@ -5,6 +5,7 @@
 // camera, a car on flat ground and the HUD. The content folder is put together per test from
 // links, so nothing of assets/ is copied. Frames are 1/64 s, exact in binary.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -57,7 +58,11 @@ inline std::string TestName() {
 
 /// assets/ with the fixture's build list, scenes and level descriptions in place of the game's.
 inline std::string MakeContent() {
-  const fs::path dir = fs::temp_directory_path() / ("vh-hud-" + TestName());
+  // A folder of its own for every world, also for the worlds one test makes in turn.
+  static int made = 0;
+  const fs::path dir =
+      fs::temp_directory_path() /
+      ("vh-hud-" + TestName() + "-" + std::to_string(getpid()) + "-" + std::to_string(++made));
   fs::remove_all(dir);
   const fs::path assets = VH_ASSETS_DIR, fixture = VH_FIXTURES_DIR "/hud";
   fs::create_directories(dir / "Resources");

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/constants.h"
+#include "cross_promotion_world.h"
 #include "menus/cross_promotion_listner.h"
-#include "online_menus_world.h"
 #include "platform/engine/application.h"
 #include "platform/ui/image.h"
 

@@ -8,8 +8,8 @@
 
 #include "core/analytics_service.h"
 #include "core/constants.h"
+#include "cross_promotion_world.h"
 #include "menus/native_android_share_to_particular_app.h"
-#include "online_menus_world.h"
 #include "platform/android/share_system.h"
 
 namespace {

@@ -174,7 +174,7 @@ def slide(name, path, a, b, period):
 
 write("Resources/Anim/Trolley.json", slide("Roll", "Trolley", [0, 0.6, 0], [4, 0.6, 0], 6))
 write("Resources/Anim/PatrolCone.json", slide("Patrol", "Cone", [0, 0.4, 0], [0, 0.4, 5], 5))
-write("Resources/Anim/SlidingCone.json", slide("Slide", "Cone", [-2.5, 0.4, 0], [2.5, 0.4, 0], 4))
+write("Resources/Anim/SlidingCone.json", slide("Slide", "Cone", [-1.8, 0.4, 0], [1.8, 0.4, 0], 4))
 # The barrier arm pivots at the post: level across the lane when closed, raised when open.
 write("Resources/Anim/Barrier.json", {
     "asset": "AnimatorController",
@@ -292,25 +292,25 @@ level(1, [-22, 0.4, 6.5], [0, 90, 0], [
 ])
 
 # Level 2: a slalom of cones, then a timed barrier, then a bay between parked cars.
-slalom = [cone("Cone%d" % i, (1.2 if i % 2 else -1.2), -30 + 7 * i) for i in range(4)]
+slalom = [cone("Cone%d" % i, (1.0 if i % 2 else -1.0), -32 + 9 * i) for i in range(4)]
 level(2, [0, 0.4, -42], [0, 0, 0], slalom + [
-    kerb("KerbLeft", -5.5, -17, 52, along_x=False),
-    kerb("KerbRight", 5.5, -17, 52, along_x=False),
-    moving("ConeSlide", "Anim/SlidingCone", [0, 0, -2.5], "Cone", [0.45, 0.4, 0.45], "Cone",
+    kerb("KerbLeft", -6.5, -14, 58, along_x=False),
+    kerb("KerbRight", 6.5, -14, 58, along_x=False),
+    moving("ConeSlide", "Anim/SlidingCone", [0, 0, 3], "Cone", [0.45, 0.4, 0.45], "Cone",
            mesh="cone", collider=[1, 2, 1]),
-    wall("GateLeft", -4.2, 10, 4, along_x=False),
-    wall("GateRight", 4.2, 10, 4, along_x=False),
-    obj("Barrier", pos=[-3.2, 0, 10], comps=[
+    wall("GateLeft", -4.2, 16, 4, along_x=False),
+    wall("GateRight", 4.2, 16, 4, along_x=False),
+    obj("Barrier", pos=[-3.2, 0, 16], comps=[
         {"type": "Animator", "controller": "Anim/Barrier"}, {"type": "Parking"}], children=[
         shape("Post", "box", "Post", pos=[0, 0.55, 0], scale=[0.25, 1.1, 0.25]),
         obj("Pivot", pos=[0, 1.0, 0], children=[
             obstacle("Arm", [3.2, 0, 0], [6.2, 0.15, 0.15], "BarrierArm")])]),
-    bay("Bay", 0, 17, 2.9, 6.0, car=0),
-    parked_car("ParkedLeft", -2.9, 17),
-    parked_car("ParkedRight", 2.9, 17),
-    wall("BackWall", 0, 20.5, 14),
-    coin("Coin0", -2.5, -26), coin("Coin1", 2.5, -19), coin("Coin2", -2.5, -12),
-    coin("Coin3", 0, 4, drift=True),
+    bay("Bay", 0, 23, 2.9, 6.0, car=0),
+    parked_car("ParkedLeft", -2.9, 23),
+    parked_car("ParkedRight", 2.9, 23),
+    wall("BackWall", 0, 26.5, 14),
+    coin("Coin0", -2.5, -27.5), coin("Coin1", 2.5, -18.5), coin("Coin2", -2.5, -9.5),
+    coin("Coin3", 0, 9, drift=True),
 ])
 
 # Level descriptions: each level's vehicle, environment, weather and music.

@@ -42,7 +42,7 @@ def call(method, target="#hud"):
 
 
 def button(name, r, sprite, color, click=(), down=(), up=(), keys=(), pads=(), label=None,
-           id_=None, key_hint=None, target="#hud"):
+           id_=None, key_hint=None, target="#hud", keep_aspect=True):
     b = {"type": "Button"}
     if click:
         b["onClick"] = [call(m, target) for m in click]
@@ -54,7 +54,7 @@ def button(name, r, sprite, color, click=(), down=(), up=(), keys=(), pads=(), l
         b["hotkeys"] = list(keys)
     if pads:
         b["padButtons"] = list(pads)
-    comps = [{"type": "Image", "sprite": sprite, "color": color, "preserveAspect": True}, b]
+    comps = [{"type": "Image", "sprite": sprite, "color": color, "preserveAspect": keep_aspect}, b]
     o = {"name": name, "rect": r, "components": comps, "children": []}
     if label:
         o["children"].append(label)
@@ -215,12 +215,13 @@ def screen_button(name, pos, label, method, color, size=(360, 120), keys=(), pad
                   label_size=44):
     return button(name, rect([0.5, 0.5], pos, list(size), [0.5, 0.5]), "Sprites/HUD/panel",
                   color, click=[method], keys=keys, pads=pads, id_=id_, target="#screen",
+                  keep_aspect=False,
                   label=text("Label", label, label_size))
 
 
 def screen(name, component, order, title, number_id, buttons):
     panel = {"name": "Panel", "rect": rect([0.5, 0.5], [0, 0], [1200, 760], [0.5, 0.5]),
-             "components": [{"type": "Image", "sprite": "Sprites/HUD/panel", "color": PANEL}],
+             "components": [{"type": "Image", "color": PANEL}],
              "children": [
                  text("Title", title, 80, r=rect([0.5, 1], [0, -50], [1100, 110], [0.5, 1])),
                  text("LevelLabel", "LEVEL", 44, "MiddleRight",
