@@ -197,10 +197,13 @@ TEST(TutorialListner, TheNoArgumentFormLeavesOnlyTheNewDialogueTypingItsTemplate
   game::GameManager* gm = game::Toolbox::GameManager();
   gm->InstantiatePopup_Tutorial();
   d.w.Frames(1);
+  engine::Ref<game::TutorialListner> first(d.Open());
+  ASSERT_TRUE(first);
   gm->InstantiatePopup_Tutorial();
   d.w.Frames(1);
+  EXPECT_FALSE(first);
   EXPECT_EQ(d.w.engine().FindObjectsOfType<game::TutorialListner>().size(), 1u);
-  d.Open();
+  ASSERT_NE(d.Open(), nullptr);
   d.w.Seconds(10);
   EXPECT_EQ(d.Typed(), d.tut->Story());
   EXPECT_GT(d.Typed().size(), 20u);
