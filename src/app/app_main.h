@@ -22,8 +22,8 @@ struct AppOptions {
   bool fullscreen = false;  // window: desktop fullscreen at the start
   int width = 0;            // window size; 0: the default 1280x720
   int height = 0;
-  int level = -1;         // --level: start straight in this level's game scene
-  int mode = 0;           // --mode: the game mode selected with it
+  int level = -1;  // --level: start straight in this level's game scene
+  int mode = 0;    // --mode: the game mode selected with it
 };
 
 /// Reads the command line. Returns -1 to go on, or the exit code (after --help, --version or a

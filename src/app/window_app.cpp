@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "app/app_main.h"
+#include "platform/ads/ad_overlay.h"
+#include "platform/ads/ad_system.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/script_hooks.h"
 #include "platform/engine/script_runner.h"
@@ -20,6 +23,13 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Engine& engine, const WindowA
   if (!app->window_) return nullptr;
   auto frames = engine::FrameRenderer::Create(engine, error);
   if (!frames) return nullptr;
+  // House ads draw over the game and, while a full-screen one is up, take every event.
+  engine::ads::AdSdk& ads = engine::ads::AdSystem::Of(engine).sdk();
+  app->adInput_ = std::make_unique<engine::ads::AdSdlInput>(ads);
+  frames->drawOnTop = [&ads](engine::render::OverlayList& overlay, int w, int h,
+                             engine::render::Font& font) {
+    engine::ads::DrawAds(ads, w, h, font, overlay);
+  };
   engine.log().Write(engine::LogLevel::Info, "window: " + app->window_->Description());
   app->vsync_ = config.window.vsync && app->window_->SetVsync(true);
 
@@ -79,7 +89,9 @@ void WindowApp::PumpEvents() {
   SDL_Event e;
   while (window_->PollEvent(e)) {
     // Sizes may change between events (a resize, fullscreen): map each with the current ones.
-    input_->Handle(e, surface());
+    SurfaceSize s = surface();
+    adInput_->SetSizes(s.windowWidth, s.windowHeight, s.drawableWidth, s.drawableHeight);
+    if (!adInput_->Handle(e)) input_->Handle(e, s);
     SyncFocus();
   }
   SurfaceSize s = surface();
@@ -96,6 +108,16 @@ void WindowApp::SyncFocus() {
   // Keys and touches held when the focus went would otherwise stay down for good.
   if (!f) input_->ReleaseAll();
   engine_.SetFocus(f);
+  // While game time stands still without the focus, its sound stands still too; on return the
+  // game's own pause state (a pause screen, an ad) is put back as it was.
+  if (!f && paused()) {
+    audioWasPaused_ = engine::AudioListener::pause();
+    engine::AudioListener::set_pause(true);
+    holdingAudio_ = true;
+  } else if (f && holdingAudio_) {
+    engine::AudioListener::set_pause(audioWasPaused_);
+    holdingAudio_ = false;
+  }
 }
 
 bool WindowApp::paused() const {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/sdl_input.h"
+#include "platform/ads/ad_sdl_input.h"
 #include "platform/render/window.h"
 
 namespace engine {
@@ -71,6 +72,9 @@ class WindowApp {
   std::unique_ptr<engine::render::Window> window_;
   engine::RenderSystem* render_ = nullptr;  // owned by the engine
   std::unique_ptr<SdlInput> input_;
+  std::unique_ptr<engine::ads::AdSdlInput> adInput_;
+  bool holdingAudio_ = false;  // the listener pause is ours while the window has no focus
+  bool audioWasPaused_ = false;
   bool focused_ = true;
   bool vsync_ = false;  // the driver paces SwapBuffers
 };

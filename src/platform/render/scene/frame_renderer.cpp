@@ -41,6 +41,7 @@ void FrameRenderer::Draw(int width, int height) {
     ui->BuildDrawList(uiList_);
     ui_->Append(uiList_, overlay_);
   }
+  if (drawOnTop) drawOnTop(overlay_, width, height, *regular_);
   renderer_->Render(scene_, overlay_, width, height);
 }
 

@@ -2,6 +2,7 @@
 // Draws one frame of an engine: the 3D scene from its live components and every canvas of the UI
 // on top, into the renderer's frame target. The window's render system and the headless
 // screenshot both use it. A GL 3.3 context must be current while it exists.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,9 @@ class FrameRenderer {
   void Draw(int width, int height);
   /// Writes the last frame as a PNG; "" or the reason.
   std::string Capture(const std::string& path) { return renderer_->Capture(path); }
+
+  /// Drawn after the UI, over everything (the house ads of the ad SDK).
+  std::function<void(render::OverlayList&, int width, int height, render::Font& font)> drawOnTop;
 
   render::Renderer& renderer() { return *renderer_; }
   GpuCache& cache() { return *cache_; }
