@@ -5,7 +5,18 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace game::tween {
+
+/// Where a tween reads its object: the world position; for a widget on a canvas, the pivot in
+/// screen pixels from the bottom-left with z 0, the place screens are authored in (the widget
+/// layout does not follow the transform's own position).
+engine::Vec3 PositionOf(const engine::Transform& t);
+/// Puts the object at `p` in the terms of PositionOf (a widget moves its anchored position).
+void MoveTo(engine::Transform& t, engine::Vec3 p);
 
 /// current + (target - current) * factor, factor limited to 0..1.
 engine::Vec3 LinearStep(engine::Vec3 current, engine::Vec3 target, float factor);

@@ -11,7 +11,7 @@ namespace game {
 
 void TweenMovement::Start() {
   recTransform = dynamic_cast<engine::RectTransform*>(transform());
-  startPosition = transform()->position();
+  startPosition = tween::PositionOf(*transform());
   targetPos = startPosition + targetPos;
   finalTargetPos = targetPos;
   if (enableInStart) Invoke("StartMovement", startDelay);
@@ -26,20 +26,20 @@ void TweenMovement::Update() {
 }
 
 void TweenMovement::PlanarStep() {
-  engine::Vec3 p = transform()->position();
+  engine::Vec3 p = tween::PositionOf(*transform());
   engine::Vec3 n = tween::LinearStep({p.x, p.y, 0}, {targetPos.x, targetPos.y, 0}, speed);
-  transform()->SetPosition({n.x, n.y, 0});
+  tween::MoveTo(*transform(), {n.x, n.y, 0});
 }
 
 void TweenMovement::ReachPointMovement() {
   PlanarStep();
   // All three coordinates count, so a target off the Z = 0 plane is never reached.
-  if (tween::ExactArrival(transform()->position(), targetPos)) enableMovement = false;
+  if (tween::ExactArrival(tween::PositionOf(*transform()), targetPos)) enableMovement = false;
 }
 
 void TweenMovement::ComeBackMovement() {
   PlanarStep();
-  if (tween::NearArrival(transform()->position(), targetPos)) ToggleTarget();
+  if (tween::NearArrival(tween::PositionOf(*transform()), targetPos)) ToggleTarget();
 }
 
 void TweenMovement::StartMovement() {
@@ -58,7 +58,7 @@ void TweenMovement::ToggleTarget() {
 // TweenMovementInspectorButton ----------------------------------------------------------------
 
 void TweenMovementInspectorButton::Start() {
-  startPosition = transform()->position();
+  startPosition = tween::PositionOf(*transform());
   SetTargetPos();
   if (enableInStart) Invoke("StartMovement", startDelay);
 }
@@ -71,7 +71,7 @@ void TweenMovementInspectorButton::SetTargetPos() {
 }
 
 void TweenMovementInspectorButton::SetCurPosAsTargetPosition() {
-  engine::Vec3 p = transform()->position();
+  engine::Vec3 p = tween::PositionOf(*transform());
   if (setX) targetPos.x = p.x;
   if (setY) targetPos.y = p.y;
   if (setZ) targetPos.z = p.z;
@@ -79,12 +79,13 @@ void TweenMovementInspectorButton::SetCurPosAsTargetPosition() {
 
 void TweenMovementInspectorButton::Update() {
   if (!enableMovement) return;
-  transform()->SetPosition(tween::SphericalStep(transform()->position(), targetPos, speed));
+  tween::MoveTo(*transform(),
+                tween::SphericalStep(tween::PositionOf(*transform()), targetPos, speed));
   if (state == State::REACHPOINT) {
-    if (tween::ExactArrival(transform()->position(), targetPos)) enableMovement = false;
+    if (tween::ExactArrival(tween::PositionOf(*transform()), targetPos)) enableMovement = false;
     return;
   }
-  if (!tween::NearArrival(transform()->position(), targetPos)) return;
+  if (!tween::NearArrival(tween::PositionOf(*transform()), targetPos)) return;
   if (curcycle < cycle) {
     ToggleTarget();
     ++curcycle;
@@ -109,7 +110,7 @@ void TweenMovementInspectorButton::ToggleTarget() {
 // TweenMovementToTransform --------------------------------------------------------------------
 
 void TweenMovementToTransform::Start() {
-  startPosition = transform()->position();
+  startPosition = tween::PositionOf(*transform());
   if (enableInStart) Invoke("StartMovement", startDelay);
 }
 
@@ -119,7 +120,8 @@ void TweenMovementToTransform::Update() {
   if (state != State::REACHPOINT || !(enableMovement || target)) return;
   engine::Transform* t = target.get();
   if (!t) return;
-  transform()->SetPosition(tween::LinearStep(transform()->position(), t->position(), speed));
+  tween::MoveTo(*transform(),
+                tween::LinearStep(tween::PositionOf(*transform()), tween::PositionOf(*t), speed));
 }
 
 void TweenMovementToTransform::StartMovement() {
@@ -135,7 +137,7 @@ void TweenMovementToTransform::StartMovementwithFixedDelay() {
 // TweenMovementWithIntervals ------------------------------------------------------------------
 
 void TweenMovementWithIntervals::Start() {
-  startPosition = transform()->position();
+  startPosition = tween::PositionOf(*transform());
   targetPos = startPosition + targetPos;
   finalTargetPos = targetPos;
   if (!enableInStart) return;
@@ -178,8 +180,9 @@ void TweenMovementWithIntervals::InfiniteLoop() {
 }
 
 void TweenMovementWithIntervals::Leg(bool infinite) {
-  transform()->SetPosition(tween::SphericalStep(transform()->position(), targetPos, speed));
-  if (!tween::NearArrival(transform()->position(), targetPos)) return;
+  tween::MoveTo(*transform(),
+                tween::SphericalStep(tween::PositionOf(*transform()), targetPos, speed));
+  if (!tween::NearArrival(tween::PositionOf(*transform()), targetPos)) return;
   if (!isBack) {
     ToggleTarget();
     isBack = true;

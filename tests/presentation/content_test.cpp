@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "level/prompts/game_play_tutorial.h"
 #include "platform/render/scene/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "presentation/size_and_shake.h"
 #include "presentation/target_indicator.h"
 #include "presentation/timed_behaviours.h"
@@ -60,6 +62,27 @@ TEST(Content, TheWarningLightsFlashOneAfterTheOther) {
   EXPECT_FALSE(left->activeSelf());
   w.Seconds(0.4);
   EXPECT_TRUE(right->activeSelf());
+  EXPECT_TRUE(w.hw().HasNoErrors());
+}
+
+TEST(Content, TheGameplayTutorialWalksThroughTheControlsAndCloses) {
+  World w(kGameAssets);
+  engine::GameObject* panel = w.hw().Spawn("Menues/GameplayTutorial");
+  ASSERT_NE(panel, nullptr);
+  auto* tut = panel->GetComponent<game::GamePlayTutorial>();
+  ASSERT_NE(tut, nullptr);
+  const size_t steps = tut->AllDescriptions.size();
+  ASSERT_GE(steps, 3u);
+  engine::Transform* pointers = tut->Pointers->transform();
+  ASSERT_EQ(pointers->childCount(), static_cast<int>(steps));
+  for (size_t k = 0; k < steps; ++k) {
+    EXPECT_EQ(tut->textbox->text, tut->AllDescriptions[k]);
+    EXPECT_TRUE(pointers->GetChild(static_cast<int>(k))->gameObject()->activeSelf()) << k;
+    w.Frames(1);
+    ASSERT_TRUE(w.hw().Click("Next")) << k;
+    w.Frames(1);
+  }
+  EXPECT_FALSE(panel->activeSelf());
   EXPECT_TRUE(w.hw().HasNoErrors());
 }
 

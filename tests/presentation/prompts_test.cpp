@@ -8,6 +8,7 @@
 #include "level/prompts/game_play_tutorial.h"
 #include "level/prompts/passenger_msg_listner.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "presentation/size_and_shake.h"
 #include "presentation_world.h"
@@ -165,6 +166,11 @@ TEST(TutorialListner, TwentyCharactersAreCompleteAfterNinetyFiveHundredths) {
   EXPECT_TRUE(d.tut->character[0]->activeSelf());
   EXPECT_FALSE(d.tut->character[1]->activeSelf());
   EXPECT_TRUE(d.tut->character[2]->activeSelf());
+  // The Next button bobs to draw the eye.
+  auto* next = static_cast<engine::RectTransform*>(d.tut->nextBtn->transform());
+  const float restY = next->anchoredPosition.y;
+  d.w.Frames(4);
+  EXPECT_GT(next->anchoredPosition.y, restY);
 
   while (d.Typed() != message && d.w.Time() < started + 3) d.w.Frames(1);
   EXPECT_NEAR(d.w.Time() - started, 0.95f, 1e-4);
@@ -191,10 +197,13 @@ TEST(TutorialListner, TheNoArgumentFormLeavesOnlyTheNewDialogueTypingItsTemplate
   game::GameManager* gm = game::Toolbox::GameManager();
   gm->InstantiatePopup_Tutorial();
   d.w.Frames(1);
+  engine::Ref<game::TutorialListner> first(d.Open());
+  ASSERT_TRUE(first);
   gm->InstantiatePopup_Tutorial();
   d.w.Frames(1);
+  EXPECT_FALSE(first);
   EXPECT_EQ(d.w.engine().FindObjectsOfType<game::TutorialListner>().size(), 1u);
-  d.Open();
+  ASSERT_NE(d.Open(), nullptr);
   d.w.Seconds(10);
   EXPECT_EQ(d.Typed(), d.tut->Story());
   EXPECT_GT(d.Typed().size(), 20u);

@@ -2,6 +2,8 @@
 // the axis mask, the follow from the first frame, the interval schedule and the time scale.
 #include <gtest/gtest.h>
 
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "presentation/tween_movement.h"
 #include "presentation_world.h"
 
@@ -210,6 +212,25 @@ TEST(Tween, AtTimeScaleZeroWaitsStandStillWhileARunningMoveGoesOn) {
   w.Seconds(1);
   EXPECT_GT(delayed->transform()->position().x, 0);
   EXPECT_NE(waiting->transform()->position(), Vec3(0, 1, 0));
+}
+
+TEST(Tween, AWidgetGlidesInScreenPixelsByItsAnchoredPosition) {
+  World w;
+  engine::GameObject* ui =
+      w.engine().CreateGameObject("Canvas", nullptr, std::make_unique<engine::RectTransform>());
+  ui->AddComponent<engine::Canvas>();
+  engine::GameObject* panel =
+      w.engine().CreateGameObject("Panel", nullptr, std::make_unique<engine::RectTransform>());
+  auto* rect = static_cast<engine::RectTransform*>(panel->transform());
+  rect->SetParent(ui->transform(), false);
+  rect->anchoredPosition = {0, -100};  // the pivot at (640, 260) of a 1280 x 720 screen
+  auto* tm = panel->AddComponent<game::TweenMovement>();
+  tm->targetPos = {100, 0, 0};
+  w.Frames(1);
+  EXPECT_EQ(tm->startPosition, Vec3(640, 260, 0));
+  w.Frames(2);
+  EXPECT_NEAR(rect->anchoredPosition.x, 9.75f, 1e-3);
+  EXPECT_NEAR(rect->anchoredPosition.y, -100, 1e-3);
 }
 
 TEST(Tween, DelayedStartsAreScheduledByName) {
