@@ -6,6 +6,7 @@
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_system.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/engine/cursor.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/script_hooks.h"
 #include "platform/engine/script_runner.h"
@@ -137,6 +138,11 @@ void WindowApp::Frame(double dt) {
     return;
   }
   engine_.Tick(dt);
+  // Game code (the follow camera) may hide the pointer; only a change reaches SDL.
+  if (engine::Cursor::visible != cursorShown_) {
+    cursorShown_ = engine::Cursor::visible;
+    SDL_ShowCursor(cursorShown_ ? SDL_ENABLE : SDL_DISABLE);
+  }
 }
 
 int WindowApp::Run(engine::ScriptRunner* script) {

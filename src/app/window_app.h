@@ -73,6 +73,7 @@ class WindowApp {
   engine::RenderSystem* render_ = nullptr;  // owned by the engine
   std::unique_ptr<SdlInput> input_;
   std::unique_ptr<engine::ads::AdSdlInput> adInput_;
+  bool cursorShown_ = true;
   bool holdingAudio_ = false;  // the listener pause is ours while the window has no focus
   bool audioWasPaused_ = false;
   bool focused_ = true;

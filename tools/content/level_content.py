@@ -246,6 +246,8 @@ def bay(name, x, z, width, length, car, heading=0):
         shape("LineRight", "box", "Line", pos=[width / 2, 0.01, 0], scale=[0.12, 0.02, length]),
         shape("LineBack", "box", "Line", pos=[0, 0.01, length / 2], scale=[width, 0.02, 0.12]),
         obj("Finish", tag="finish", pos=[0, FINISH_HEIGHT, 0], comps=[box(inner, trigger=True)]),
+        # A pulsing arrow over the bay and an edge-of-screen pointer to it.
+        {"name": "FinishGuide", "template": "Templates/Prompts/FinishGuide"},
     ])
 
 
@@ -305,6 +307,9 @@ level(2, [0, 0.4, -42], [0, 0, 0], slalom + [
         shape("Post", "box", "Post", pos=[0, 0.55, 0], scale=[0.25, 1.1, 0.25]),
         obj("Pivot", pos=[0, 1.0, 0], children=[
             obstacle("Arm", [3.2, 0, 0], [6.2, 0.15, 0.15], "BarrierArm")])]),
+    # Amber lamps flashing in turn beside the gate warn of the swinging arm.
+    {"name": "WarningLights", "template": "Templates/Prompts/WarningLights",
+     "position": [-5.3, 0, 14.5]},
     bay("Bay", 0, 23, 2.9, 6.0, car=0),
     parked_car("ParkedLeft", -2.9, 23),
     parked_car("ParkedRight", 2.9, 23),
@@ -389,7 +394,7 @@ game1 = {"name": "Game1", "objects": [
     sun, rain, snow, car_park, open_lot,
     obj("Ground", pos=[0, -0.5, 0], scale=[300, 1, 300], comps=[box([1, 1, 1]),
                                                                 mr("box", "Asphalt")]),
-    obj("VehicleCamera", oid="camera", pos=[0, 6, -35], comps=[
+    obj("VehicleCamera", oid="camera", tag="MainCamera", pos=[0, 6, -35], comps=[
         {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 600},
         {"type": "AudioListener"}, {"type": "VehicleCamera"}]),
     obj("DirectionalLight", oid="light", rot=[50, -30, 0], active=False, comps=[
