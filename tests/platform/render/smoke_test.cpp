@@ -14,46 +14,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 
-// Counts C++ heap allocations so a test can check that a steady frame makes none. Every plain
-// form is replaced so each block is freed by the allocator that made it (the GL driver's own
-// C++ code allocates too).
-static std::atomic<long> gAllocations{0};
-static void* CountedAlloc(std::size_t n) {
-  ++gAllocations;
-  return std::malloc(n ? n : 1);
-}
-void* operator new(std::size_t n) {
-  if (void* p = CountedAlloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = CountedAlloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  return CountedAlloc(n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  return CountedAlloc(n);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+#include "tests/support/alloc_counter.h"
 
 namespace engine::render {
 namespace {
@@ -241,14 +202,14 @@ TEST(RenderSmoke, OffscreenContextRendersTheSameFrame) {
   auto refill = [&] {
     std::vector<MeshDraw> draws = scene.list.draws;
     std::vector<CameraView> cams = scene.list.cameras;
-    long before = gAllocations.load();
-    scene.list.Clear();
-    for (const MeshDraw& d : draws) scene.list.draws.push_back(d);
-    for (const CameraView& c : cams) scene.list.cameras.push_back(c);
-    scene.overlay.Clear();
-    scene.AddButton(*font);
-    renderer->Render(scene.list, scene.overlay, kW, kH);
-    return gAllocations.load() - before;
+    return vhtest::CountAllocations([&] {
+      scene.list.Clear();
+      for (const MeshDraw& d : draws) scene.list.draws.push_back(d);
+      for (const CameraView& c : cams) scene.list.cameras.push_back(c);
+      scene.overlay.Clear();
+      scene.AddButton(*font);
+      renderer->Render(scene.list, scene.overlay, kW, kH);
+    });
   };
   refill();
   refill();
