@@ -113,6 +113,7 @@ void ReportCalls(benchmark::State& state, const FrameStats& st) {
   state.counters["shadow_calls"] = st.shadowDrawCalls;
   state.counters["overlay_calls"] = st.overlayDrawCalls;
   state.counters["meshes_drawn"] = st.instances;
+  state.counters["triangles"] = static_cast<double>(st.triangles);
 }
 
 // Whole frame: overlay rebuilt, scene planned, drawn and finished by the rasteriser.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/game_systems.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/script_runner.h"
 
@@ -62,6 +63,7 @@ int RunApp(const AppOptions& o) {
   config.headless = o.headless;
   config.seed = o.seed;
   engine::Engine eng(config);
+  InstallGameSystems(eng);
   if (o.headless) {
     eng.log().AddSink(PrintLine);
   } else {

@@ -50,8 +50,9 @@ class DB : public engine::Behaviour {
   std::unique_ptr<ProgressStore> store_;
 };
 
-/// Registers DB (with its `prefs` field, written in vh-progress's JSON form) in the engine's type
-/// registry, so that the start scene's file can carry the default record.
+/// Registers DB and the records Prefs and GameMode in the engine's type registry, so that the start
+/// scene's file carries the default record as DB's "prefs" field, in the JSON form vh-progress
+/// prints (fields left out keep their constructed values).
 void RegisterProgressTypes();
 
 }  // namespace game

@@ -132,6 +132,12 @@ class Reader {
   // A length-prefixed UTF-8 string with the 7-bit variable-length prefix.
   bool ReadString(std::string_view& s, const char* what) {
     const size_t at = pos_;
+    // Names and short texts: a one-byte length that the bytes left cover.
+    if (Remaining() > 0 && bytes_[pos_] < 0x80 && bytes_[pos_] < Remaining()) [[likely]] {
+      s = std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_ + 1), bytes_[pos_]);
+      pos_ += 1 + bytes_[pos_];
+      return true;
+    }
     uint32_t length = 0;
     for (int i = 0;; ++i) {
       uint8_t b = 0;

@@ -131,9 +131,21 @@ class Mapper {
     if (v.kind == Value::Kind::Null) return true;
     if (v.kind != Value::Kind::Reference) return Mismatch(name, v, std::string(typeName).c_str());
     out = g_.Find(v.ref);  // the reader has checked that it exists
-    if (nrbf::TypeName(g_, *out) != typeName)
-      return Mismatch(name, v, std::string(typeName).c_str());
+    if (!IsArrayOf(*out, typeName)) return Mismatch(name, v, std::string(typeName).c_str());
     return true;
+  }
+
+  // The three array types of the record, checked by shape rather than by spelling out the name.
+  bool IsArrayOf(const Object& o, std::string_view typeName) const {
+    if (!o.IsSingleDimension()) return false;
+    if (typeName == "GameMode[]")
+      return o.kind == Object::Kind::Array &&
+             (o.element.binary == BinaryType::Class ||
+              o.element.binary == BinaryType::SystemClass) &&
+             o.element.className == "GameMode";
+    const PrimitiveType want =
+        typeName == "System.Boolean[]" ? PrimitiveType::Boolean : PrimitiveType::Int32;
+    return o.kind == Object::Kind::PrimitiveArray && o.element.primitive == want;
   }
 
   bool BoolArray(std::string_view name, const MemberType& t, const Value& v, Array<bool>& out) {

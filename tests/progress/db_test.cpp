@@ -120,9 +120,35 @@ TEST_F(DBTest, ASceneFileCarriesTheDefaultRecordInThePrefsField) {
   testing::ExpectSameRecord(db.prefs, testing::TwoModes());
   EXPECT_EQ(field->write(&db), value);
 
-  auto broken = value;
-  broken.erase("goldCoins");
-  EXPECT_EQ(field->read(&db, broken, ctx), "record: missing \"goldCoins\"");
+  // A scene gives the values it sets; the rest keep the constructed record's.
+  DB partial;
+  EXPECT_EQ(field->read(&partial, nlohmann::json{{"goldCoins", 500}}, ctx), "");
+  EXPECT_EQ(partial.prefs.GoldCoins(), 500);
+  EXPECT_TRUE(partial.prefs.FirstRun());
+
+  struct Case {
+    const char* path;
+    nlohmann::json value;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"/gameMode/0/levelStars/1", "x", "/gameMode/0/levelStars/1: "},
+      {"/gameMode/1", 7, "/gameMode/1: expected an object"},
+      {"/playerObjectBought", 3, "/playerObjectBought: expected an array or null"},
+      {"/firstTimeOpenTime/kind", "moon", "/firstTimeOpenTime/kind: expected"},
+      {"/lastClaimedRewardTime/ticks", -1, "/lastClaimedRewardTime/ticks: expected a tick count"},
+  };
+  for (const Case& c : cases) {
+    auto broken = value;
+    broken[nlohmann::json::json_pointer(c.path)] = c.value;
+    DB target;
+    const std::string error = field->read(&target, broken, ctx);
+    EXPECT_TRUE(error.starts_with(c.error)) << c.path << ": " << error;
+  }
+  auto unknown = value;
+  unknown["gameMode"][0]["extra"] = 1;
+  EXPECT_NE(field->read(&db, unknown, ctx).find("unknown field 'extra' of GameMode"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ HeadlessWorld::HeadlessWorld(Options o) : dataDir_(MakeTempDir()), fps_(o.fps) {
   config.headless = true;
   config.seed = o.seed;
   engine_ = std::make_unique<engine::Engine>(config);
+  if (o.installSystems) o.installSystems(*engine_);
   engine_->log().AddSink([this](const engine::LogLine& l) { lines_.push_back(l); });
   if (std::filesystem::exists(config.assetsDir + "/build.json")) {
     std::string error;

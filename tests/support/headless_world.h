@@ -24,6 +24,9 @@ class HeadlessWorld {
     unsigned long long seed = 1;
     /// Fills the registry; the engine's own types are always registered.
     std::function<void()> registerTypes;
+    /// Adds engine systems right after the engine is made (the game's own set for whole-game
+    /// tests: game::InstallGameSystems).
+    std::function<void(engine::Engine&)> installSystems;
   };
 
   HeadlessWorld();

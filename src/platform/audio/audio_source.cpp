@@ -72,7 +72,15 @@ void AudioSource::set_time(float seconds) {
 
 audio::AudioSourceView AudioSource::View() const {
   if (system_ != nullptr) {
-    if (auto view = system_->mixer().View(id_)) return *view;
+    if (auto view = system_->mixer().View(id_)) {
+      // Settings written to the fields this frame reach the mixer at the frame's end; readers
+      // see them at once.
+      view->mute = mute;
+      view->loop = loop;
+      view->volume = volume;
+      view->pitch = pitch;
+      return *view;
+    }
   }
   // Not in a mixer (yet): the fields are all there is.
   audio::AudioSourceView view;

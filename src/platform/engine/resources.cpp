@@ -43,7 +43,7 @@ std::unique_ptr<Resources, void (*)(Resources*)> CreateResources(Engine& engine,
 }
 
 Resources::Resources(Engine& engine, std::string assetsDir)
-    : engine_(engine), dir_(std::move(assetsDir) + "/Resources") {
+    : engine_(engine), dir_(assetsDir + "/Resources"), assetsDir_(std::move(assetsDir)) {
   loaders_.push_back({"json", typeid(Asset),
                       [this](const std::string& file, const std::string& path, std::string* err) {
                         return LoadJson(file, path, err);
@@ -87,30 +87,35 @@ std::shared_ptr<Asset> Resources::Load(const std::string& path, std::type_index 
 std::shared_ptr<Asset> Resources::TryLoad(const std::string& path, std::type_index type,
                                           std::string* error) {
   std::string err;
-  for (size_t i = 0; i < loaders_.size(); ++i) {
-    const Entry& e = loaders_[i];
-    if (!Serves(e, type)) continue;
-    const std::string file = dir_ + "/" + path + "." + e.ext;
-    const std::string key = file + "\n" + std::to_string(i);
-    std::shared_ptr<Asset> asset;
-    if (auto it = cache_.find(key); it != cache_.end()) {
-      asset = it->second;
-    } else {
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(file, ec)) continue;
-      if (!loading_.insert(key).second) {
-        err = file + ": refers to itself";
-        break;
+  // Resources/ holds templates and data; sounds and fonts keep their own folders beside it
+  // ("Audio/horn" is assets/Audio/horn.wav).
+  for (const std::string* root : {&dir_, &assetsDir_}) {
+    for (size_t i = 0; i < loaders_.size(); ++i) {
+      const Entry& e = loaders_[i];
+      if (!Serves(e, type)) continue;
+      const std::string file = *root + "/" + path + "." + e.ext;
+      const std::string key = file + "\n" + std::to_string(i);
+      std::shared_ptr<Asset> asset;
+      if (auto it = cache_.find(key); it != cache_.end()) {
+        asset = it->second;
+      } else {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        if (!loading_.insert(key).second) {
+          err = file + ": refers to itself";
+          break;
+        }
+        asset = e.load(file, path, &err);
+        loading_.erase(key);
+        if (!asset) break;  // the file is there but malformed: say so rather than "missing"
+        asset->path = path;
+        asset->name = path.substr(path.find_last_of('/') + 1);
+        cache_[key] = asset;
       }
-      asset = e.load(file, path, &err);
-      loading_.erase(key);
-      if (!asset) break;  // the file is there but malformed: say so rather than "missing"
-      asset->path = path;
-      asset->name = path.substr(path.find_last_of('/') + 1);
-      cache_[key] = asset;
+      if (Fits(*asset, type)) return asset;
+      err = "Resources: '" + path + "' is not a " + TypeLabel(type);
     }
-    if (Fits(*asset, type)) return asset;
-    err = "Resources: '" + path + "' is not a " + TypeLabel(type);
+    if (!err.empty()) break;
   }
   if (err.empty()) err = "Resources: no resource '" + path + "' (" + TypeLabel(type) + ")";
   if (error) *error = err;

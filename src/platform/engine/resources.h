@@ -79,6 +79,7 @@ class Resources {
 
   Engine& engine_;
   std::string dir_;
+  std::string assetsDir_;
   std::vector<Entry> loaders_;
   std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;
   std::unordered_set<std::string> loading_;

@@ -79,7 +79,7 @@ bool Font::Supports(uint32_t cp) const {
 }
 
 std::shared_ptr<const FontAtlas> Font::Atlas(int pixelSize) {
-  pixelSize = std::clamp(pixelSize, 1, 256);
+  pixelSize = std::clamp(pixelSize, 1, kMaxFontPixels);
   ++useClock_;
   for (Slot& s : atlases_) {
     if (s.atlas->pixelSize == pixelSize) {

@@ -12,6 +12,10 @@
 
 namespace engine::render {
 
+/// Largest pixel size we bake an atlas for (and lay text out at): every glyph of our ranges
+/// still fits one 4096 x 4096 sheet.
+constexpr int kMaxFontPixels = 256;
+
 /// One baked size of a font: an 8-bit coverage bitmap and where each glyph sits in it.
 struct FontAtlas {
   int pixelSize = 0;
@@ -49,8 +53,8 @@ class Font {
   /// True when the font has a glyph for `codepoint` and our atlases bake it.
   bool Supports(uint32_t codepoint) const;
 
-  /// The atlas for `pixelSize` (1..256), baked on first use and kept; the least recently used
-  /// of more than kMaxAtlases sizes is dropped (holders of the pointer keep theirs alive).
+  /// The atlas for `pixelSize` (1..kMaxFontPixels), baked on first use and kept; the least recently
+  /// used of more than kMaxAtlases sizes is dropped (holders of the pointer keep theirs alive).
   std::shared_ptr<const FontAtlas> Atlas(int pixelSize);
   /// Quad of a glyph in `atlas` for a pen at (0, 0); false when the atlas lacks it.
   bool Quad(const FontAtlas& atlas, uint32_t codepoint, GlyphQuad& out) const;

@@ -4,7 +4,7 @@
 // "gl" prefix (gl::Clear), so they never clash with a system libGL's exported symbols.
 #include <GL/glcorearb.h>
 
-#include <string>
+#include "platform/render/gl_loader.h"
 
 namespace engine::render::gl {
 
@@ -91,11 +91,5 @@ namespace engine::render::gl {
 #define VH_GL_DECLARE(type, name, symbol) extern type name;
 VH_GL_FUNCTIONS(VH_GL_DECLARE)
 #undef VH_GL_DECLARE
-
-/// Looks a GL function up by name in the current context.
-using ProcLoader = void* (*)(const char* name);
-
-/// Loads every entry point with `loader`. Returns "" or the names that are missing.
-std::string Load(ProcLoader loader);
 
 }  // namespace engine::render::gl

@@ -1,6 +1,8 @@
 #include "platform/render/offscreen_context.h"
 
 #include "platform/render/gl_context.h"
+#include "platform/render/gl_loader.h"
+#include "platform/render/osmesa_context.h"
 
 namespace engine::render {
 namespace {
@@ -25,13 +27,16 @@ bool TryHiddenWindow(SDL_Window*& window, SDL_GLContext& context, std::string& e
 
 }  // namespace
 
-std::unique_ptr<OffscreenContext> OffscreenContext::Open(std::string& error) {
+std::unique_ptr<OffscreenContext> OffscreenContext::Open(std::string& error,
+                                                         OffscreenBackend backend) {
   std::unique_ptr<OffscreenContext> c(new OffscreenContext());
   std::string reasons;
   auto note = [&](const std::string& how, const std::string& why) {
     reasons += (reasons.empty() ? "" : "; ") + how + ": " + why;
   };
-  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+  if (backend == OffscreenBackend::OsMesa) {
+    // skip SDL
+  } else if (SDL_WasInit(SDL_INIT_VIDEO)) {
     // A window already runs video; a hidden sibling window shares its driver.
     std::string why;
     if (TryHiddenWindow(c->window_, c->context_, why)) {
@@ -63,11 +68,21 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Open(std::string& error) {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
   }
+  if (backend != OffscreenBackend::Sdl) {
+    std::string why;
+    c->osmesa_ = CreateOsMesaContext(why);
+    if (c->osmesa_) {
+      c->description_ = "OSMesa: " + DescribeGlContext();
+      return c;
+    }
+    note("OSMesa", why);
+  }
   error = "no OpenGL context: " + reasons;
   return nullptr;
 }
 
 OffscreenContext::~OffscreenContext() {
+  DestroyOsMesaContext(osmesa_);
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -146,8 +146,9 @@ void ParseRichText(std::string_view text, Color baseColor, bool richText,
         }
       }
     }
+    const uint32_t start = static_cast<uint32_t>(pos);
     uint32_t cp = DecodeUtf8(text, pos);
-    out.push_back({cp, color, boldDepth > 0});
+    out.push_back({cp, color, boldDepth > 0, start});
   }
 }
 

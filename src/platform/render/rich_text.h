@@ -16,6 +16,7 @@ struct StyledChar {
   uint32_t codepoint;
   Color color;
   bool bold;
+  uint32_t byte;  ///< offset of its first byte in the source text
 };
 
 /// Decodes `text` into `out` (cleared first, capacity kept). With `richText` off, tags are

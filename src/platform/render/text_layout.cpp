@@ -82,6 +82,7 @@ float BreakLines(Font& font, Font* bold, const std::vector<StyledChar>& chars, f
 void LayoutText(Font& font, Font* bold, std::string_view text, float rectWidth, float rectHeight,
                 const TextStyle& style, TextLayout& out) {
   out.glyphs.clear();
+  out.carets.clear();
   ParseRichText(text, style.color, style.richText, out.chars);
   const float spacing = style.lineSpacing > 0 ? style.lineSpacing : 1.0f;
 
@@ -95,11 +96,12 @@ void LayoutText(Font& font, Font* bold, std::string_view text, float rectWidth, 
     return extent.x <= rectWidth + 0.01f && extent.y <= rectHeight + 0.01f;
   };
 
-  int size = std::max(style.fontSize, 1);
+  // Sizes beyond what an atlas bakes would place glyphs for one size and draw another.
+  int size = std::clamp(style.fontSize, 1, kMaxFontPixels);
   if (style.bestFit) {
     // Fitting shrinks monotonically with size, so a binary search finds the largest fit.
-    int lo = std::max(std::min(style.minSize, style.maxSize), 1);
-    int hi = std::max(style.maxSize, lo);
+    int lo = std::clamp(std::min(style.minSize, style.maxSize), 1, kMaxFontPixels);
+    int hi = std::clamp(style.maxSize, lo, kMaxFontPixels);
     int best = lo;
     while (lo <= hi) {
       int mid = (lo + hi) / 2;
@@ -128,27 +130,47 @@ void LayoutText(Font& font, Font* bold, std::string_view text, float rectWidth, 
   // Extra line spacing is shared above and below the glyphs so a single line stays centred.
   float baseline = top + font.Ascent(px) + (lineHeight - font.LineHeight(px)) * 0.5f;
 
+  out.caretHeight = font.LineHeight(px);
   for (const TextLayout::Line& line : out.lines) {
     float x = 0;
     if (style.hAlign == HAlign::Center) x = (rectWidth - line.width) * 0.5f;
     if (style.hAlign == HAlign::Right) x = rectWidth - line.width;
+    const float lineTop = baseline - font.Ascent(px);
     for (size_t i = line.begin; i < line.end; ++i) {
       const StyledChar& c = out.chars[i];
       Font& f = (c.bold && bold) ? *bold : font;
       uint32_t cp = Drawable(f, c.codepoint);
+      out.carets.push_back({c.byte, x, lineTop});
       if (!IsSpace(cp)) out.glyphs.push_back({cp, x, baseline, c.color, c.bold && bold});
       // No kerning: line widths for alignment are sums of advances and must match.
       x += f.Advance(cp, px);
     }
+    // The line break (or the space a wrap broke at, or the end of the text) sits after the
+    // line's last character.
+    uint32_t endByte =
+        line.end < out.chars.size() ? out.chars[line.end].byte : static_cast<uint32_t>(text.size());
+    out.carets.push_back({endByte, x, lineTop});
     baseline += lineHeight;
   }
+}
+
+bool FindCaret(const TextLayout& layout, size_t byte, CaretStop& out) {
+  if (layout.carets.empty()) return false;
+  for (const CaretStop& s : layout.carets) {
+    if (s.byte >= byte) {
+      out = s;
+      return true;
+    }
+  }
+  out = layout.carets.back();
+  return true;
 }
 
 Vec2 MeasureText(Font& font, Font* bold, std::string_view text, int fontSize, bool richText) {
   std::vector<StyledChar> chars;
   std::vector<TextLayout::Line> lines;
   ParseRichText(text, Color::White(), richText, chars);
-  float px = static_cast<float>(std::max(fontSize, 1));
+  float px = static_cast<float>(std::clamp(fontSize, 1, kMaxFontPixels));
   float widest = BreakLines(font, bold, chars, px, false, 0, lines);
   return {widest, static_cast<float>(lines.size()) * font.LineHeight(px)};
 }

@@ -38,6 +38,13 @@ struct PlacedGlyph {
   bool bold;
 };
 
+/// Where a caret before the character at `byte` goes: its left edge and the top of its line.
+struct CaretStop {
+  uint32_t byte;
+  float x;
+  float top;
+};
+
 /// The result of a layout; reuse one per text to keep layout allocation-free.
 struct TextLayout {
   std::vector<PlacedGlyph> glyphs;  ///< visible glyphs only (no spaces or line breaks)
@@ -45,7 +52,9 @@ struct TextLayout {
   float width = 0;                  ///< widest line
   float height = 0;                 ///< lines times line height
   int lineCount = 0;
-  bool fits = true;  ///< everything inside the rectangle
+  bool fits = true;               ///< everything inside the rectangle
+  float caretHeight = 0;          ///< height of a caret: the font's line height at fontSize
+  std::vector<CaretStop> carets;  ///< one per character and one for the end, in byte order
 
   // Scratch kept between calls.
   std::vector<StyledChar> chars;
@@ -60,6 +69,10 @@ struct TextLayout {
 /// use `font`).
 void LayoutText(Font& font, Font* bold, std::string_view text, float rectWidth, float rectHeight,
                 const TextStyle& style, TextLayout& out);
+
+/// The caret spot for a byte offset into the laid-out text (an offset inside a character or a
+/// tag goes to the next character). False only for a layout without stops.
+bool FindCaret(const TextLayout& layout, size_t byte, CaretStop& out);
 
 /// Width and height of `text` on one line per '\n' at `fontSize` (tags honoured when
 /// `richText`), for layout code that sizes a widget to its text.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/gl_context.h"
+#include "platform/render/gl_loader.h"
 
 namespace engine::render {
 
@@ -27,6 +28,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
   w->context_ = CreateGlContext(w->window_, error);
   if (!w->context_) return nullptr;  // the destructor closes the window
   w->fullscreen_ = config.fullscreen;
+  w->windowedWidth_ = std::max(config.width, 1);
+  w->windowedHeight_ = std::max(config.height, 1);
   w->SetVsync(config.vsync);
   w->UpdateSizes();
   w->description_ = DescribeGlContext();
@@ -49,6 +52,9 @@ void Window::UpdateSizes() {
 bool Window::PollEvent(SDL_Event& e) {
   if (!SDL_PollEvent(&e)) return false;
   if (e.type == SDL_QUIT) quitRequested_ = true;
+  // Phones send the app to the background without a window focus event.
+  if (e.type == SDL_APP_WILLENTERBACKGROUND) focused_ = false;
+  if (e.type == SDL_APP_DIDENTERFOREGROUND) focused_ = true;
   if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_)) {
     switch (e.window.event) {
       case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -73,8 +79,17 @@ bool Window::PollEvent(SDL_Event& e) {
 }
 
 bool Window::SetFullscreen(bool on) {
+  if (on == fullscreen_) return true;
+  if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
   fullscreen_ = on;
+  if (!on && windowedWidth_ > 0) {
+    // Without a window manager (kiosk setups, Xvfb) nobody gives the window its old size back.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != windowedWidth_ || h != windowedHeight_)
+      SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+  }
   UpdateSizes();
   return true;
 }

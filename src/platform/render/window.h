@@ -68,6 +68,7 @@ class Window {
   bool quitRequested_ = false;
   bool fullscreen_ = false;
   int width_ = 0, height_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
+  int windowedWidth_ = 0, windowedHeight_ = 0;  ///< size to return to from fullscreen
   std::string description_;
 };
 

@@ -260,6 +260,35 @@ TEST(RenderSmoke, OffscreenContextRendersTheSameFrame) {
   EXPECT_EQ(renderer->Stats().instances, 1u);
 }
 
+TEST(RenderSmoke, OsMesaGivesAContextWhenNothingElseDoes) {
+  std::string error;
+  auto ctx = OffscreenContext::Open(error, OffscreenBackend::OsMesa);
+  ASSERT_TRUE(ctx) << error;
+  EXPECT_EQ(ctx->Description().rfind("OSMesa: ", 0), 0u) << ctx->Description();
+  auto renderer = Renderer::Create(error);
+  ASSERT_TRUE(renderer) << error;
+  auto font = LoadSans();
+  Scene scene(*renderer);
+  scene.AddButton(*font);
+  renderer->Render(scene.list, scene.overlay, kW, kH);
+  Image img;
+  ASSERT_TRUE(renderer->ReadPixels(img.rgba, img.width, img.height));
+  CheckFrame(img, scene);
+}
+
+TEST(RenderSmoke, NoContextGivesOneClearLine) {
+  ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  std::string error;
+  auto ctx = OffscreenContext::Open(error, OffscreenBackend::Sdl);
+  unsetenv("SDL_VIDEODRIVER");
+  EXPECT_EQ(ctx, nullptr);
+  EXPECT_EQ(error.rfind("no OpenGL context: no-such-driver: ", 0), 0u) << error;
+  std::string line = CaptureUnavailable("shot.png", error);
+  EXPECT_EQ(line, "shot.png: cannot capture the screen: " + error);
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
 TEST(RenderSmoke, CamerasDrawInDepthOrderInsideTheirViewports) {
   std::string error;
   auto ctx = OffscreenContext::Open(error);
@@ -306,6 +335,83 @@ TEST(RenderSmoke, CamerasDrawInDepthOrderInsideTheirViewports) {
   EXPECT_TRUE(Near(At(img, px, py), half, 10))
       << "pane blended half over the sky: " << At(img, px, py).r << "," << At(img, px, py).g << ","
       << At(img, px, py).b << " at " << px << "," << py;
+}
+
+TEST(RenderSmoke, EventPumpReportsFocusAndQuitAndHandsEveryEventOn) {
+  std::string error;
+  WindowConfig cfg;
+  cfg.width = 320;
+  cfg.height = 200;
+  auto window = Window::Open(cfg, error);
+  ASSERT_TRUE(window) << error;
+  SDL_Event e;
+  while (window->PollEvent(e)) {
+  }
+  auto push = [&](Uint8 what) {
+    SDL_Event w{};
+    w.type = SDL_WINDOWEVENT;
+    w.window.windowID = SDL_GetWindowID(window->Handle());
+    w.window.event = what;
+    SDL_PushEvent(&w);
+  };
+  push(SDL_WINDOWEVENT_FOCUS_LOST);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_F11;
+  SDL_PushEvent(&key);
+  int seenKeys = 0, seenFocus = 0;
+  while (window->PollEvent(e)) {
+    seenKeys += e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11;
+    seenFocus += e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+  }
+  EXPECT_EQ(seenKeys, 1) << "the input layer gets the key";
+  EXPECT_EQ(seenFocus, 1);
+  EXPECT_FALSE(window->HasFocus());
+  push(SDL_WINDOWEVENT_FOCUS_GAINED);
+  while (window->PollEvent(e)) {
+  }
+  EXPECT_TRUE(window->HasFocus());
+
+  EXPECT_FALSE(window->QuitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  while (window->PollEvent(e)) {
+  }
+  EXPECT_TRUE(window->QuitRequested());
+}
+
+TEST(RenderSmoke, FullscreenToggleFillsTheScreenAndComesBack) {
+  std::string error;
+  WindowConfig cfg;
+  cfg.width = 320;
+  cfg.height = 200;
+  auto window = Window::Open(cfg, error);
+  ASSERT_TRUE(window) << error;
+  SDL_Event e;
+  while (window->PollEvent(e)) {
+  }
+  EXPECT_EQ(window->DrawableWidth(), 320);
+  window->ToggleFullscreen();
+  ASSERT_TRUE(window->IsFullscreen());
+  SDL_DisplayMode mode;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0) << SDL_GetError();
+  // The X server applies the change on its own time; wait for it, up to a generous bound.
+  for (int i = 0; i < 500 && window->DrawableWidth() != mode.w; ++i) {
+    SDL_Delay(10);
+    while (window->PollEvent(e)) {
+    }
+  }
+  EXPECT_EQ(window->DrawableWidth(), mode.w);
+  EXPECT_EQ(window->DrawableHeight(), mode.h);
+  window->ToggleFullscreen();
+  EXPECT_FALSE(window->IsFullscreen());
+  for (int i = 0; i < 500 && window->DrawableWidth() != 320; ++i) {
+    SDL_Delay(10);
+    while (window->PollEvent(e)) {
+    }
+  }
+  EXPECT_EQ(window->DrawableWidth(), 320);
 }
 
 }  // namespace

@@ -190,6 +190,17 @@ TEST(TextLayout, BestFitPicksTheLargestSizeThatFits) {
       EXPECT_FALSE(b.fits) << "size " << chosen + 1 << " would also fit " << c.w << "x" << c.h;
     }
   }
+  // Sizes stay within what an atlas can bake, so glyphs are placed for the size drawn.
+  TextStyle huge;
+  huge.fontSize = 5000;
+  LayoutText(f, nullptr, "A", 10000, 10000, huge, l);
+  EXPECT_EQ(l.fontSize, kMaxFontPixels);
+  huge.bestFit = true;
+  huge.minSize = 300;
+  huge.maxSize = 900;
+  LayoutText(f, nullptr, "A", 10000, 10000, huge, l);
+  EXPECT_EQ(l.fontSize, kMaxFontPixels);
+
   // Nothing fits: the minimum size is used and the layout says so.
   LayoutText(f, nullptr, msg, 20, 5, s, l);
   EXPECT_EQ(l.fontSize, 8);
@@ -207,6 +218,40 @@ TEST(TextLayout, GlyphsCarryTagColoursAndUnsupportedCharactersFallBack) {
   EXPECT_EQ(l.glyphs[1].color, Color(0, 1, 0, 1));
   EXPECT_EQ(l.glyphs[2].codepoint, static_cast<uint32_t>('?'));
   EXPECT_GT(l.glyphs[1].x, l.glyphs[0].x);
+}
+
+TEST(TextLayout, CaretStopsFollowCharactersAcrossLinesAndMultiByteText) {
+  Font& f = *Sans();
+  TextLayout l;
+  TextStyle s;
+  s.fontSize = 20;
+  s.richText = false;
+  // "caf\xC3\xA9" is 5 bytes; then a line break, then "ok".
+  const std::string text = "caf\xC3\xA9\nok";
+  LayoutText(f, nullptr, text, 500, 100, s, l);
+  CaretStop start, inside, afterE, second, end;
+  ASSERT_TRUE(FindCaret(l, 0, start));
+  ASSERT_TRUE(FindCaret(l, 4, inside));  // inside the two bytes of e-acute: moves past it
+  ASSERT_TRUE(FindCaret(l, 5, afterE));  // before the line break: end of line one
+  ASSERT_TRUE(FindCaret(l, 6, second));  // start of line two
+  ASSERT_TRUE(FindCaret(l, text.size(), end));
+  EXPECT_FLOAT_EQ(start.x, 0);
+  EXPECT_FLOAT_EQ(start.top, 0);
+  EXPECT_NEAR(afterE.x, MeasureText(f, nullptr, "caf\xC3\xA9", 20, false).x, 0.01f);
+  EXPECT_EQ(inside.byte, afterE.byte);
+  EXPECT_FLOAT_EQ(second.x, 0);
+  EXPECT_NEAR(second.top, f.LineHeight(20), 0.01f);
+  EXPECT_NEAR(end.x, MeasureText(f, nullptr, "ok", 20).x, 0.01f);
+  EXPECT_NEAR(l.caretHeight, f.LineHeight(20), 0.01f);
+  CaretStop past;
+  ASSERT_TRUE(FindCaret(l, 999, past));
+  EXPECT_EQ(past.byte, end.byte);
+
+  // Centred text: the caret of an empty field sits in the middle.
+  s.hAlign = HAlign::Center;
+  LayoutText(f, nullptr, "", 300, 40, s, l);
+  ASSERT_TRUE(FindCaret(l, 0, start));
+  EXPECT_FLOAT_EQ(start.x, 150);
 }
 
 TEST(Font, AtlasBakesPerSizeAndQuadsSitOnTheBaseline) {
