@@ -2,12 +2,38 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "progress/date_time.h"
 #include "progress/game_mode.h"
 
 namespace game {
+
+/// The record's field names in their stored order (the save file and vh-progress JSON use them).
+inline constexpr std::string_view kPrefsFieldNames[] = {
+    "gameAudio",
+    "gameMusic",
+    "goldCoins",
+    "highScore",
+    "difficulty",
+    "analytic_GameRunCount",
+    "lastSelectedPlayerObj",
+    "lastSelectedMode",
+    "lastSelectedLevel",
+    "fbLoggedIn",
+    "firstRun",
+    "tutorialShowed",
+    "appRated",
+    "mode2Unlocked",
+    "isSteerControl",
+    "gameMode",
+    "playerObjectBought",
+    "firstTimeOpenTime",
+    "lastNotificationFireTime",
+    "lastClaimedRewardTime",
+    "rewardDay",
+};
 
 /// The player's whole progress and settings. One instance is in use, held by the progress store;
 /// everyone reads and changes it in memory and the store writes it whole at each save point.

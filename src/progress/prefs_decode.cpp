@@ -37,27 +37,7 @@ enum class Field : uint8_t {
   unknown
 };
 
-constexpr std::string_view kFieldNames[] = {"gameAudio",
-                                            "gameMusic",
-                                            "goldCoins",
-                                            "highScore",
-                                            "difficulty",
-                                            "analytic_GameRunCount",
-                                            "lastSelectedPlayerObj",
-                                            "lastSelectedMode",
-                                            "lastSelectedLevel",
-                                            "fbLoggedIn",
-                                            "firstRun",
-                                            "tutorialShowed",
-                                            "appRated",
-                                            "mode2Unlocked",
-                                            "isSteerControl",
-                                            "gameMode",
-                                            "playerObjectBought",
-                                            "firstTimeOpenTime",
-                                            "lastNotificationFireTime",
-                                            "lastClaimedRewardTime",
-                                            "rewardDay"};
+constexpr const auto& kFieldNames = kPrefsFieldNames;
 
 // Members usually come in file order, so the expected position is tried first.
 Field FieldNamed(std::string_view name, size_t hint) {

@@ -1,5 +1,8 @@
 #include "progress/prefs_json.h"
 
+#include <span>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 namespace game {
@@ -49,11 +52,11 @@ const json& Get(const json& j, const char* key, const std::string& where) {
   return *it;
 }
 
-void OnlyKeys(const json& j, std::initializer_list<const char*> keys, const std::string& where) {
+void OnlyKeys(const json& j, std::span<const std::string_view> keys, const std::string& where) {
   if (!j.is_object()) Bad(where + ": not an object");
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool known = false;
-    for (const char* k : keys) known = known || it.key() == k;
+    for (std::string_view k : keys) known = known || it.key() == k;
     if (!known) Bad(where + ": unknown key \"" + it.key() + "\"");
   }
 }
@@ -75,7 +78,8 @@ int32_t ReadInt(const json& j, const std::string& where) {
 }
 
 DateTime ReadDate(const json& j, const std::string& where) {
-  OnlyKeys(j, {"ticks", "kind"}, where);
+  static constexpr std::string_view kDateKeys[] = {"ticks", "kind"};
+  OnlyKeys(j, kDateKeys, where);
   const json& t = Get(j, "ticks", where);
   if (!t.is_number_integer() || (!t.is_number_unsigned() && t.get<int64_t>() < 0) ||
       t.get<uint64_t>() > static_cast<uint64_t>(DateTime::kMaxTicks))
@@ -162,29 +166,7 @@ std::optional<Prefs> PrefsFromJson(const std::string& text, std::string& error) 
 
 std::optional<Prefs> PrefsFromJsonValue(const json& j, std::string& error) {
   try {
-    OnlyKeys(j,
-             {"gameAudio",
-              "gameMusic",
-              "goldCoins",
-              "highScore",
-              "difficulty",
-              "analytic_GameRunCount",
-              "lastSelectedPlayerObj",
-              "lastSelectedMode",
-              "lastSelectedLevel",
-              "fbLoggedIn",
-              "firstRun",
-              "tutorialShowed",
-              "appRated",
-              "mode2Unlocked",
-              "isSteerControl",
-              "gameMode",
-              "playerObjectBought",
-              "firstTimeOpenTime",
-              "lastNotificationFireTime",
-              "lastClaimedRewardTime",
-              "rewardDay"},
-             "record");
+    OnlyKeys(j, kPrefsFieldNames, "record");
     Prefs p;
     auto b = [&](const char* k) { return ReadBool(Get(j, k, "record"), k); };
     auto i = [&](const char* k) { return ReadInt(Get(j, k, "record"), k); };
@@ -210,7 +192,8 @@ std::optional<Prefs> PrefsFromJsonValue(const json& j, std::string& error) {
         Get(j, "gameMode", "record"), "gameMode",
         [&](const json& e, const std::string& w) -> std::optional<GameMode> {
           if (e.is_null()) return std::nullopt;
-          OnlyKeys(e, {"levelUnlocked", "levelStars"}, w);
+          static constexpr std::string_view kModeKeys[] = {"levelUnlocked", "levelStars"};
+          OnlyKeys(e, kModeKeys, w);
           GameMode m;
           m.LevelUnlocked() =
               ReadArray<bool>(Get(e, "levelUnlocked", w), w + ".levelUnlocked", bools);

@@ -42,7 +42,7 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>& out, std::string& 
 }  // namespace
 
 ProgressStore::ProgressStore(std::string dataFolder, ProgressLog log, std::string libraryName,
-                             FileOps& ops)
+                             engine::FileOps& ops)
     : folder_(std::move(dataFolder)),
       log_(std::move(log)),
       libraryName_(std::move(libraryName)),
@@ -97,7 +97,7 @@ void ProgressStore::MoveAside(const std::string& path) {
 bool ProgressStore::Save_Binary_Prefs(const Prefs& prefs) {
   EncodePrefs(prefs, libraryName_, buffer_);
   std::string error;
-  if (!WriteFileAtomically(Get_FilePath(), buffer_, error, ops_)) {
+  if (!engine::WriteFileAtomically(Get_FilePath(), buffer_, error, ops_)) {
     Log(LogLevel::Error, "Cannot save the progress file: " + error);
     return false;
   }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "progress/atomic_file.h"
+#include "platform/engine/atomic_file.h"
 #include "progress/prefs.h"
 #include "progress/prefs_codec.h"
 
@@ -24,7 +24,7 @@ class ProgressStore {
   /// `dataFolder` is the app's persistent data folder; `libraryName` the library name written.
   ProgressStore(std::string dataFolder, ProgressLog log,
                 std::string libraryName = std::string(kDefaultLibraryName),
-                FileOps& ops = FileOps::System());
+                engine::FileOps& ops = engine::FileOps::System());
 
   /// The data folder followed by "/file".
   std::string Get_FilePath() const;
@@ -58,7 +58,7 @@ class ProgressStore {
   std::string folder_;
   ProgressLog log_;
   std::string libraryName_;
-  FileOps& ops_;
+  engine::FileOps& ops_;
   std::vector<uint8_t> buffer_;
   std::string movedAside_;
 };

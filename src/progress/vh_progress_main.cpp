@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "progress/atomic_file.h"
+#include "platform/engine/atomic_file.h"
 #include "progress/prefs_codec.h"
 #include "progress/prefs_json.h"
 
@@ -50,7 +50,7 @@ int Write(const std::string& path) {
     return 1;
   }
   const std::vector<uint8_t> bytes = game::EncodePrefs(*prefs);
-  if (!game::WriteFileAtomically(path, bytes, error)) {
+  if (!engine::WriteFileAtomically(path, bytes, error)) {
     std::cerr << "vh-progress: " << error << "\n";
     return 1;
   }

@@ -204,29 +204,29 @@ TEST_F(StoreTest, SaveThenLoadGivesBackEveryValueAndKind) {
 
 // Fails one chosen call of a save; a failing write first writes half of what it was given, as a
 // full disk does.
-class FailingOps : public FileOps {
+class FailingOps : public engine::FileOps {
  public:
   explicit FailingOps(int failAt) : failAt_(failAt) {}
   int Open(const char* path, int flags, mode_t mode) override {
-    return Fail() ? -1 : FileOps::Open(path, flags, mode);
+    return Fail() ? -1 : engine::FileOps::Open(path, flags, mode);
   }
   ssize_t Write(int fd, const void* data, size_t size) override {
     if (Fail()) {
-      FileOps::Write(fd, data, size / 2);
+      engine::FileOps::Write(fd, data, size / 2);
       return -1;
     }
-    return FileOps::Write(fd, data, size);
+    return engine::FileOps::Write(fd, data, size);
   }
-  int Fsync(int fd) override { return Fail() ? -1 : FileOps::Fsync(fd); }
+  int Fsync(int fd) override { return Fail() ? -1 : engine::FileOps::Fsync(fd); }
   int Close(int fd) override {
     if (Fail()) {
-      FileOps::Close(fd);
+      engine::FileOps::Close(fd);
       return -1;
     }
-    return FileOps::Close(fd);
+    return engine::FileOps::Close(fd);
   }
   int Rename(const char* from, const char* to) override {
-    return Fail() ? -1 : FileOps::Rename(from, to);
+    return Fail() ? -1 : engine::FileOps::Rename(from, to);
   }
   bool failed = false;
 

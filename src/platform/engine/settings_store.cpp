@@ -1,11 +1,5 @@
 #include "platform/engine/settings_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -13,53 +7,6 @@
 #include "platform/engine/log.h"
 
 namespace engine {
-
-namespace fs = std::filesystem;
-
-std::string WriteFileAtomically(const std::string& path, const std::string& data) {
-  fs::path target(path);
-  fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  std::string tmp = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-  std::vector<char> name(tmp.begin(), tmp.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0)
-    return "cannot create a temporary file in " + dir.string() + ": " + std::strerror(errno);
-  const char* p = data.data();
-  size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      std::string err = std::string("write failed: ") + std::strerror(errno);
-      close(fd);
-      unlink(name.data());
-      return err;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (fsync(fd) != 0) {
-    std::string err = std::string("fsync failed: ") + std::strerror(errno);
-    close(fd);
-    unlink(name.data());
-    return err;
-  }
-  close(fd);
-  if (rename(name.data(), path.c_str()) != 0) {
-    std::string err = std::string("rename failed: ") + std::strerror(errno);
-    unlink(name.data());
-    return err;
-  }
-  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
-  return "";
-}
 
 SettingsStore::SettingsStore(std::string dataDir, Log* log)
     : path_(dataDir + "/settings.json"), log_(log) {

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "platform/engine/atomic_file.h"
+
 namespace engine {
 
 class Log;
@@ -30,9 +32,5 @@ struct PlayerPrefs {
   static void SetInt(const std::string& key, int value);
   static bool HasKey(const std::string& key);
 };
-
-/// Writes `data` to `path` atomically: temporary file in the same folder, fsync, rename, fsync
-/// of the folder. On failure the previous file stays as it was; returns an error text or "".
-std::string WriteFileAtomically(const std::string& path, const std::string& data);
 
 }  // namespace engine

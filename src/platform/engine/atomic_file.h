@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-namespace game {
+namespace engine {
 
 /// The system calls an atomic write makes. Tests swap in one that fails on cue.
 class FileOps {
@@ -31,5 +31,7 @@ class FileOps {
 /// and returns false with `error` naming the step and the system's reason.
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> data, std::string& error,
                          FileOps& ops = FileOps::System());
+/// The same for text, making the folder first when it is missing; returns "" or the error.
+std::string WriteFileAtomically(const std::string& path, const std::string& text);
 
-}  // namespace game
+}  // namespace engine

@@ -1,4 +1,6 @@
-#include "progress/atomic_file.h"
+#include "platform/engine/atomic_file.h"
+
+#include <filesystem>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace game {
+namespace engine {
 
 int FileOps::Open(const char* path, int flags, mode_t mode) {
   return ::open(path, flags, mode);
@@ -100,4 +102,14 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> data,
   return true;
 }
 
-}  // namespace game
+std::string WriteFileAtomically(const std::string& path, const std::string& text) {
+  // Settings may be written before anything else has made the data folder.
+  std::error_code ec;
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  std::string error;
+  auto bytes = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return WriteFileAtomically(path, bytes, error) ? std::string() : error;
+}
+
+}  // namespace engine
