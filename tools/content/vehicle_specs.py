@@ -43,12 +43,14 @@ VEHICLES = [
          gears=[4.71, 2.53, 1.56, 1.14, 0.87, 0.69], final=3.73, reverse=4.2,
          paint="#E8E6DEFF", stiffness=28, steer_speed=130, grip=2.0, com_height=0.75),
     # A sports coupe: 2.0 turbo petrol, rear-wheel drive, 255/35 R19; short, stiff, quick
-    # steering and more torque than the rear tyres can hold in first gear.
+    # steering that stays sharp with speed, sticky tyres, and more torque than the rear tyres can
+    # hold in first gear.
     dict(name="Coupe", kind="coupe", length=4.38, width=1.85, height=1.30,
          wheelbase=2.45, track=1.60, front_overhang=0.86, mass=1420, power=250, torque=480,
          torque_rpm=4200, turning_circle=11.0, tyre=(255, 35, 19), drive="rear", top=250,
          gears=[3.15, 2.15, 1.57, 1.21, 1.0, 0.83], final=3.46, reverse=3.3,
-         paint="#E2B013FF", stiffness=40, steer_speed=320, grip=2.0, com_height=0.42),
+         paint="#E2B013FF", stiffness=40, steer_speed=400, grip=2.5, com_height=0.42,
+         high_speed_lock=0.5, high_speed_at=180),
 ]
 
 
@@ -57,11 +59,16 @@ def tyre_radius(tyre):
     return round((rim_in * 25.4 / 2 + width_mm * profile / 100) / 1000, 3)
 
 
+# Even at walking pace the raycast tyres slip sideways: the car turns a circle this much wider
+# than its wheels point at, so the lock is set that much tighter (measured on all five cars).
+TYRE_SLIP = 1.16
+
+
 def steer_lock(c):
     """Degrees of lock that gives the quoted kerb-to-kerb circle (a tyre's width inside it)."""
     tyre_width = c["tyre"][0] / 1000
-    return round(math.degrees(math.asin(2 * c["wheelbase"] / (c["turning_circle"] - tyre_width))),
-                 1)
+    geometric = 2 * c["wheelbase"] / (c["turning_circle"] - tyre_width)
+    return round(math.degrees(math.asin(min(1.0, geometric * TYRE_SLIP))), 1)
 
 
 def torque_share(rpm, peak, limit):
@@ -163,7 +170,8 @@ def settings(c):
         "brakeForce": round(c["mass"] * G / 4 * 1.05, -1),
         "handbrakeForce": round(c["mass"] * G / 2 * 1.1, -1),
         "maxSteerAngle": lock,
-        "highSpeedSteerAngle": round(lock * (0.3 if c["kind"] == "coupe" else 0.22), 1),
+        "highSpeedSteerAngle": round(lock * c.get("high_speed_lock", 0.22), 1),
+        "highSpeedSteerAngleAtSpeed": c.get("high_speed_at", 120),
         "steerSpeed": c["steer_speed"],
         "topSpeed": c["top"],
     }
