@@ -1,0 +1,139 @@
+#include "menus/main_menu_listner.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/constants.h"
+#include "menus/menu_services.h"
+#include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/settings_store.h"
+#include "platform/ui/focus_navigator.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+
+namespace game {
+
+namespace {
+
+// The completed count the main menu saw last in this app run, and whether the review was
+// offered: a count that grew since means the player comes back from a level just completed.
+struct RunMemory {
+  int completedSeen = -1;
+  bool reviewOffered = false;
+};
+RunMemory& Memory() {
+  static RunMemory memory;
+  return memory;
+}
+
+}  // namespace
+
+int MainMenuListner::CompletedLevels(const Prefs& prefs) {
+  int completed = 0;
+  if (!prefs.GameMode()) return 0;
+  for (const auto& mode : *prefs.GameMode()) {
+    if (!mode || !mode->LevelUnlocked()) continue;
+    const auto& unlocked = *mode->LevelUnlocked();
+    completed +=
+        std::max(0, static_cast<int>(std::count(unlocked.begin(), unlocked.end(), true)) - 1);
+  }
+  return completed;
+}
+
+bool MainMenuListner::DailyRewardDue(const Prefs& prefs, DateTime now, bool firstClaimOffered) {
+  const int day = prefs.RewardDay();
+  if (day == 0 && !firstClaimOffered) return true;
+  if (day < 0 || day > 6) return false;
+  return now >= prefs.LastClaimedRewardTime().AddHours(24);
+}
+
+void MainMenuListner::OnEnable() {
+  UpdateTxt();
+  menus::HideBanner();
+  Prefs& prefs = hud::PrefsInUse();
+  if (engine::GameObject* badge = dailyRewardBadge.get()) {
+    bool offered = engine::PlayerPrefs::GetInt("FirstTimeClaim", 0) != 0;
+    badge->SetActive(DailyRewardDue(prefs, DateTime::Now(), offered));
+  }
+  if (engine::GameObject* fb = fbButton.get()) fb->SetActive(!Constants::fb.empty());
+  ShowReviewIfEarned();
+}
+
+void MainMenuListner::ShowReviewIfEarned() {
+  Prefs& prefs = hud::PrefsInUse();
+  RunMemory& memory = Memory();
+  const int completed = CompletedLevels(prefs);
+  const bool justCompleted = memory.completedSeen >= 0 && completed > memory.completedSeen;
+  memory.completedSeen = completed;
+  if (!justCompleted || memory.reviewOffered || completed < 3 || prefs.AppRated()) return;
+  memory.reviewOffered = true;
+  hud::Manager().Instantiate_ReviewMenu();
+}
+
+bool MainMenuListner::UnderADialog() const {
+  engine::UiSystem* ui = engine::UiSystem::Find();
+  if (!ui) return false;
+  engine::FocusScope* top = ui->focus().topScope();
+  return top && !engine::IsWithin(*gameObject(), *top->gameObject());
+}
+
+void MainMenuListner::Update() {
+  if (!engine::Engine::Current().input().GetKeyDown(engine::KeyCode::Escape)) return;
+  // A dialog over the menu answers the back key itself (the quit dialog closes on it).
+  if (UnderADialog()) return;
+  OnPress_Quit();
+}
+
+void MainMenuListner::UpdateTxt() {
+  hud::Need(goldTxt.get(), "MainMenuListner.goldTxt").text =
+      std::to_string(hud::PrefsInUse().GoldCoins());
+}
+
+void MainMenuListner::OnPress_Next() {
+  menus::Play(&SoundManager::buttonPressYes);
+  menus::Handler().Show_NextUI();
+}
+
+void MainMenuListner::OnPress_Back() {
+  menus::Play(&SoundManager::buttonPressNo);
+  menus::Handler().Show_PrevUI();
+}
+
+void MainMenuListner::OnPress_Settings() {
+  menus::Play(&SoundManager::Select);
+  hud::Manager().Instantiate_SettingsMenu();
+}
+
+void MainMenuListner::OnPress_RateUs() {
+  menus::Play(&SoundManager::Select);
+  engine::Application::Current().OpenURL(Constants::appLink);
+}
+
+void MainMenuListner::OnPress_MoreGames() {
+  menus::Play(&SoundManager::Select);
+  engine::Application::Current().OpenURL(Constants::moreGamesLink);
+}
+
+void MainMenuListner::OnPress_Fb() {
+  if (Constants::fb.empty()) return;  // no page to open
+  engine::Application::Current().OpenURL(Constants::fb);
+}
+
+void MainMenuListner::OnPress_DailyReward() {
+  menus::Play(&SoundManager::Select);
+  hud::Manager().Instantiate_DailyReward();
+}
+
+void MainMenuListner::OnPress_Shop() {
+  menus::Play(&SoundManager::Select);
+  hud::Manager().Instantiate_Shop();
+}
+
+void MainMenuListner::OnPress_Quit() {
+  menus::Play(&SoundManager::Select);
+  hud::Manager().Instantiate_QuitMenu();
+}
+
+}  // namespace game
