@@ -17,6 +17,10 @@ struct ScriptHooks {
   /// Pointer down, up and click on the widget.
   std::function<bool(GameObject& widget, std::string* error)> click;
   std::function<bool(const std::string& file, std::string* error)> screenshot;
+  /// A click on something drawn over the game that is no object (a house ad's close button,
+  /// "AdClose"). False when `name` is none of its own; otherwise true, with `*clicked` saying
+  /// whether the press did its work and `*error` why not.
+  std::function<bool(const std::string& name, bool* clicked, std::string* error)> overlayClick;
 
   static ScriptHooks& Global();
 };
