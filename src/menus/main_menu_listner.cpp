@@ -15,21 +15,6 @@
 
 namespace game {
 
-namespace {
-
-// The completed count the main menu saw last in this app run, and whether the review was
-// offered: a count that grew since means the player comes back from a level just completed.
-struct RunMemory {
-  int completedSeen = -1;
-  bool reviewOffered = false;
-};
-RunMemory& Memory() {
-  static RunMemory memory;
-  return memory;
-}
-
-}  // namespace
-
 int MainMenuListner::CompletedLevels(const Prefs& prefs) {
   int completed = 0;
   if (!prefs.GameMode()) return 0;
@@ -62,14 +47,17 @@ void MainMenuListner::OnEnable() {
 }
 
 void MainMenuListner::ShowReviewIfEarned() {
+  // A completed count that grew since the main menu last showed means the player comes back
+  // from a level just completed.
   Prefs& prefs = hud::PrefsInUse();
-  RunMemory& memory = Memory();
+  GameManager& manager = hud::Manager();
   const int completed = CompletedLevels(prefs);
-  const bool justCompleted = memory.completedSeen >= 0 && completed > memory.completedSeen;
-  memory.completedSeen = completed;
-  if (!justCompleted || memory.reviewOffered || completed < 3 || prefs.AppRated()) return;
-  memory.reviewOffered = true;
-  hud::Manager().Instantiate_ReviewMenu();
+  const bool justCompleted =
+      manager.menuCompletedSeen >= 0 && completed > manager.menuCompletedSeen;
+  manager.menuCompletedSeen = completed;
+  if (!justCompleted || manager.menuReviewAsked || completed < 3 || prefs.AppRated()) return;
+  manager.menuReviewAsked = true;
+  manager.Instantiate_ReviewMenu();
 }
 
 bool MainMenuListner::UnderADialog() const {

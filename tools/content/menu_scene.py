@@ -83,7 +83,7 @@ def coins(oid):
 
 
 def back(target, method, oid, label="Back"):
-    return button("Back", label, rect((0, 1), (40, -40), (230, 96)), target, method, ALT, 42, oid)
+    return button(label, label, rect((0, 1), (40, -40), (230, 96)), target, method, ALT, 42, oid)
 
 
 def title(value):
