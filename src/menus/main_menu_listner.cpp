@@ -9,7 +9,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/settings_store.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/focus_navigator.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 
@@ -37,13 +39,17 @@ bool MainMenuListner::DailyRewardDue(const Prefs& prefs, DateTime now, bool firs
 void MainMenuListner::OnEnable() {
   UpdateTxt();
   menus::HideBanner();
-  Prefs& prefs = hud::PrefsInUse();
+  ShowBadge();
+  if (engine::GameObject* fb = fbButton.get()) fb->SetActive(!Constants::fb.empty());
+  dialogWasUp = false;
+  ShowReviewIfEarned();
+}
+
+void MainMenuListner::ShowBadge() {
   if (engine::GameObject* badge = dailyRewardBadge.get()) {
     bool offered = engine::PlayerPrefs::GetInt("FirstTimeClaim", 0) != 0;
-    badge->SetActive(DailyRewardDue(prefs, DateTime::Now(), offered));
+    badge->SetActive(DailyRewardDue(hud::PrefsInUse(), DateTime::Now(), offered));
   }
-  if (engine::GameObject* fb = fbButton.get()) fb->SetActive(!Constants::fb.empty());
-  ShowReviewIfEarned();
 }
 
 void MainMenuListner::ShowReviewIfEarned() {
@@ -64,19 +70,30 @@ bool MainMenuListner::UnderADialog() const {
   engine::UiSystem* ui = engine::UiSystem::Find();
   if (!ui) return false;
   engine::FocusScope* top = ui->focus().topScope();
-  return top && !engine::IsWithin(*gameObject(), *top->gameObject());
+  if (top && !engine::IsWithin(*gameObject(), *top->gameObject())) return true;
+  auto* rt = dynamic_cast<engine::RectTransform*>(transform());
+  engine::Canvas* own = rt ? rt->rootCanvas() : nullptr;
+  return ui->AnyCanvasAbove(own ? own->sortingOrder : 0);
 }
 
 void MainMenuListner::Update() {
+  if (hud::PrefsInUse().GoldCoins() != shownCoins) {
+    UpdateTxt();
+    ShowBadge();
+  }
   if (!engine::Engine::Current().input().GetKeyDown(engine::KeyCode::Escape)) return;
   // A dialog over the menu answers the back key itself (the quit dialog closes on it).
-  if (UnderADialog()) return;
+  if (dialogWasUp || UnderADialog()) return;
   OnPress_Quit();
 }
 
+void MainMenuListner::LateUpdate() {
+  dialogWasUp = UnderADialog();
+}
+
 void MainMenuListner::UpdateTxt() {
-  hud::Need(goldTxt.get(), "MainMenuListner.goldTxt").text =
-      std::to_string(hud::PrefsInUse().GoldCoins());
+  shownCoins = hud::PrefsInUse().GoldCoins();
+  hud::Need(goldTxt.get(), "MainMenuListner.goldTxt").text = std::to_string(shownCoins);
 }
 
 void MainMenuListner::OnPress_Next() {

@@ -27,8 +27,10 @@ class MainMenuListner : public engine::Behaviour {
 
   /// Each time the main menu becomes active: coins, banner, badge, review.
   void OnEnable() override;
-  /// The device's back key opens the quit dialog while no dialog is over the main menu.
+  /// The device's back key opens the quit dialog while no dialog is over the main menu; coins
+  /// paid by a dialog (the daily reward, the shop) show at once.
   void Update() override;
+  void LateUpdate() override;
 
   void UpdateTxt();
   void OnPress_Next();
@@ -50,7 +52,12 @@ class MainMenuListner : public engine::Behaviour {
 
  private:
   void ShowReviewIfEarned();
+  void ShowBadge();
   bool UnderADialog() const;
+  /// A dialog was over the menu when the last frame ended: an Escape that closes it now is not
+  /// the menu's.
+  bool dialogWasUp = false;
+  int shownCoins = -1;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@ void RegisterMenusTypes() {
   if (registered) return;
   registered = true;
   RegisterMenuChainTypes();
+  RegisterDialogsTypes();
   using P = PopupMsgListner;
   engine::Registry::Get()
       .Component<P>()

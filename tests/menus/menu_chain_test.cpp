@@ -19,6 +19,12 @@ const char* const kScreens[] = {"MainMenu", "VehicleSelection", "ModeSelection",
 
 class MenuChain : public MenuWorld {
  protected:
+  /// A dialog the factory created: a root canvas of that name.
+  engine::GameObject* Dialog(const std::string& name) {
+    for (engine::Canvas* c : w.engine().FindObjectsOfType<engine::Canvas>())
+      if (c->gameObject()->name == name && c->isRootCanvas()) return c->gameObject();
+    return nullptr;
+  }
   /// Exactly screen `index` of the chain is shown.
   ::testing::AssertionResult OnlyScreen(int index) {
     for (int i = 0; i < 4; ++i)
@@ -108,9 +114,9 @@ TEST_F(MenuChain, MainMenuButtonsOpenTheirDialogsAndLinks) {
     w.ClearLog();
     ASSERT_TRUE(w.Click(c.button));
     w.StepFrames(1);
-    EXPECT_TRUE(w.Find(c.screen) != nullptr || w.HasLine(std::string("Menues/") + c.screen))
-        << c.button;
-    if (engine::GameObject* opened = w.Find(c.screen)) engine::Destroy(opened);
+    engine::GameObject* opened = Dialog(c.screen);
+    EXPECT_TRUE(opened != nullptr || w.HasLine(std::string("Menues/") + c.screen)) << c.button;
+    if (opened) engine::Destroy(opened);
     w.StepFrames(1);
   }
   auto& app = engine::Application::Current();
@@ -126,8 +132,9 @@ TEST_F(MenuChain, EscapeOnTheMainMenuAsksToQuitUnlessADialogIsOver) {
   OpenMenu();
   w.ClearLog();
   w.TapKey(engine::KeyCode::Escape);
-  EXPECT_TRUE(w.Find("QuitMenu") != nullptr || w.HasLine("Menues/QuitMenu"));
-  if (engine::GameObject* opened = w.Find("QuitMenu")) engine::Destroy(opened);
+  engine::GameObject* quit = Dialog("QuitMenu");
+  EXPECT_TRUE(quit != nullptr || w.HasLine("Menues/QuitMenu"));
+  if (quit) engine::Destroy(quit);
   w.StepFrames(1);
   // A dialog over the menu answers the back key itself: the menu opens no quit dialog then.
   engine::GameObject* dialog =
@@ -143,7 +150,7 @@ TEST_F(MenuChain, EscapeOnTheMainMenuAsksToQuitUnlessADialogIsOver) {
   w.ClearLog();
   w.TapKey(engine::KeyCode::Escape);
   EXPECT_FALSE(w.HasLine("Menues/QuitMenu"));
-  EXPECT_EQ(w.Find("QuitMenu"), nullptr);
+  EXPECT_EQ(Dialog("QuitMenu"), nullptr);
 }
 
 struct BadgeCase {
@@ -186,13 +193,13 @@ TEST_F(MenuChain, TheReviewIsAskedOnceAfterComingBackFromANewlyCompletedLevel) {
   EXPECT_FALSE(w.HasLine("Menues/Review")) << "nothing newly completed";
   complete(prefs(), 4);
   ReloadMenu();
-  bool asked = w.Find("Review") != nullptr || w.HasLine("Menues/Review");
+  bool asked = Dialog("Review") != nullptr || w.HasLine("Menues/Review");
   EXPECT_TRUE(asked) << "four completed, the fourth just now";
-  if (engine::GameObject* r = w.Find("Review")) engine::Destroy(r);
+  if (engine::GameObject* r = Dialog("Review")) engine::Destroy(r);
   complete(prefs(), 5);
   w.ClearLog();
   ReloadMenu();
-  EXPECT_EQ(w.Find("Review"), nullptr);
+  EXPECT_EQ(Dialog("Review"), nullptr);
   EXPECT_FALSE(w.HasLine("Menues/Review")) << "once per run";
 }
 
