@@ -22,7 +22,7 @@ void SetCellText(engine::GameObject& row, const char* cell, const std::string& t
   if (!t) return;
   engine::Text* label = t->gameObject()->GetComponent<engine::Text>();
   if (!label)
-    if (engine::Transform* inner = t->Find("Text"))
+    if (engine::Transform* inner = t->Find("Label"))
       label = inner->gameObject()->GetComponent<engine::Text>();
   if (label) label->text = text;
 }

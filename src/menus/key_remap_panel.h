@@ -20,7 +20,8 @@ namespace game {
 class KeyRemapPanel : public engine::Behaviour {
   VH_COMPONENT(KeyRemapPanel)
  public:
-  /// Row objects with the children "Label", "Key1", "Key2" and "Pad" (each with a Text inside).
+  /// Row objects with the children "Label" (a text), "Key1", "Key2" and "Pad" (buttons with a
+  /// "Label" text inside).
   std::vector<engine::Ref<engine::GameObject>> rows;
   engine::Ref<engine::Text> statusTxt;
   /// The control shown on the first row, and how many controls a page shows.
