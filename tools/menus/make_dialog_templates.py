@@ -107,18 +107,29 @@ def canvas(order):
              "matchWidthOrHeight": 0.5}]
 
 
-def dialog(name, component, order, title, size, children, root_id="screen"):
+def focus(back=None, first=None):
+    """Keyboard and controller navigation: Backspace and B press `back`."""
+    f = {"type": "FocusScope"}
+    if back:
+        f["backButton"] = f"#{back}"
+    if first:
+        f["firstSelected"] = f"#{first}"
+    return f
+
+
+def dialog(name, component, order, title, size, children, root_id="screen", back="close",
+           first=None):
     panel = image("Panel", at((0, 0), size), PANEL, raycast=True)
     panel["children"] = [text("Title", title, 72, at((0, -30), (size[0] - 200, 100), (0.5, 1),
                                                      (0.5, 1)), color=GOLDTXT), *children]
-    comps = canvas(order) + ([component] if component else [])
+    comps = canvas(order) + ([component] if component else []) + [focus(back, first)]
     return {"root": {"id": root_id, "name": name, "rect": FULL, "components": comps,
                      "children": [image("Dim", FULL, DIM), panel]}}
 
 
 def close_corner(method, target="#screen"):
     return button("Close", at((-24, -24), (96, 96), (1, 1), (1, 1)), "X", method, RED, size=48,
-                  target=target, pads=["B"])
+                  target=target, id_="close")
 
 
 # Settings ------------------------------------------------------------------------------------
@@ -208,7 +219,8 @@ def settings(name):
     steering["rect"]["sizeDelta"][1] = 100
     remap = {"id": "remap", "name": "Remap", "rect": FULL,
              "components": [{"type": "KeyRemapPanel", "rows": [f"#row{i}" for i in range(6)],
-                             "statusTxt": "#remapStatus", "rowsPerPage": 6}],
+                             "statusTxt": "#remapStatus", "rowsPerPage": 6,
+                             "listeningScope": "#listening"}],
              "children": [*remap_rows(6),
                           button("PreviousPage", at((-580, -530), (200, 60), (0.5, 1), (0.5, 1)),
                                  "< MORE", "Press_PreviousPage", GREY, target="#remap", size=30),
@@ -219,7 +231,9 @@ def settings(name):
                                id_="remapStatus"),
                           button("ResetDefaults", at((590, -530), (260, 60), (0.5, 1), (0.5, 1)),
                                  "RESET KEYS", "Press_ResetDefaults", RED, target="#remap",
-                                 size=30)]}
+                                 size=30),
+                          {"id": "listening", "name": "Listening", "active": False, "rect": FULL,
+                           "components": [{"type": "FocusScope"}]}]}
     controls = panel("controlsPanel", "ControlsPanel", [steering, remap])
     privacy = panel("privacyPanel", "PrivacyPanel", [
         setting_row("PersonalisedAds", "Personalised ads and shared statistics", 0,
@@ -244,7 +258,8 @@ def settings(name):
                  "panels": ["#graphicsPanel", "#soundPanel", "#controlsPanel", "#privacyPanel"],
                  "tabImages": [f"#tab{i}" for i in range(4)]}
     d = dialog(name, component, 650, "SETTINGS", (1560, 880),
-               [*tabs, graphics, sound, controls, privacy, close_corner("OnPress_Close")])
+               [*tabs, graphics, sound, controls, privacy, close_corner("OnPress_Close")],
+               first="tab0")
     # The privacy policy link is the consent popup's own handler.
     d["root"]["children"].append({"id": "policy", "name": "PolicyLink", "rect": FULL,
                                   "components": [{"type": "PopupMsgListner",
@@ -255,26 +270,28 @@ def settings(name):
 # Small dialogs -------------------------------------------------------------------------------
 
 def two_buttons(yes, no, yes_label="YES", no_label="NO", y=-250):
-    return [button("Yes", at((230, y), (380, 120)), yes_label, yes, GREEN),
-            button("No", at((-230, y), (380, 120)), no_label, no, GREY)]
+    return [button("Yes", at((230, y), (380, 120)), yes_label, yes, GREEN, id_="yes"),
+            button("No", at((-230, y), (380, 120)), no_label, no, GREY, id_="no")]
 
 
-def message(name, component, title, body, buttons, order=640, size=(1200, 700)):
-    return dialog(name, component, order, title, size,
+def message(name, component, title, body, buttons, order=640, size=(1200, 700), back="no",
+            first="yes"):
+    return dialog(name, component, order, title, size, back=back, first=first, children=
                   [text("Body", body, 44, at((0, 40), (size[0] - 160, 280)), color=INK,
                         id_="body"),
                    *buttons])
 
 
 def shop():
-    return dialog("Shop", {"type": "ShopListner", "goldTxt": "#gold"}, 640, "SHOP", (1200, 700), [
+    return dialog("Shop", {"type": "ShopListner", "goldTxt": "#gold"}, 640, "SHOP", (1200, 700),
+                  first="freeCoins", children=[
         image("Coin", at((-210, 110), (110, 110)), "#FFC940FF", "Sprites/Dialogs/coin",
               raycast=False),
         text("Gold", "0", 80, at((40, 110), (360, 120)), "MiddleLeft", id_="gold"),
         text("Hint", "Watch a short video for 100 free coins", 38, at((0, -20), (1000, 80)),
              color=MUTED),
         button("FreeCoins", at((0, -180), (560, 130)), "FREE COINS +100", "OnPress_FreeCoins",
-               GOLD),
+               GOLD, id_="freeCoins"),
         close_corner("OnPress_Close"),
     ])
 
@@ -283,7 +300,7 @@ def popup(name, title, body, label="OK", order=640):
     """A message with one button, on the message popup's own component (never freezes)."""
     return message(name, {"type": "PopupMsgListner", "msgTxt": "#body", "isPopupMsg": False},
                    title, body, [button("Ok", at((0, -230), (380, 120)), label, "OnPress_Close",
-                                        GREEN)], order)
+                                        GREEN, id_="ok")], order, back="ok", first="ok")
 
 
 def set_name():
@@ -297,7 +314,7 @@ def set_name():
                           text("Text", "", 48, at((0, 0), (760, 100)), "MiddleLeft", "#1E2A38FF",
                                "fieldText")]}
     return dialog("SetName", {"type": "SetNameListner", "field": "#field", "btn": "#confirm"}, 640,
-                  "YOUR NAME", (1200, 700),
+                  "YOUR NAME", (1200, 700), back=None, first="field", children=
                   [field, button("Confirm", at((0, -200), (380, 120)), "OK", "Click_SetName",
                                  GREEN, id_="confirm")])
 
@@ -334,7 +351,7 @@ def daily_reward(name):
     component = {"type": "DailyReward", "EachDayReward": [10, 20, 30, 40, 50, 60, 70],
                  "RewardBoxes": [f"#box{i}" for i in range(7)], "CollectableBtn": "#collect",
                  "glowObj": "#glow", "Controller": "Anim/RewardTick"}
-    return dialog(name, component, 640, "DAILY REWARD", (1600, 760), [
+    return dialog(name, component, 640, "DAILY REWARD", (1600, 760), first="collect", children=[
         *boxes, glow,
         text("Hint", "Come back every day: day 7 pays 70 coins", 34, at((0, -190), (1400, 60)),
              color=MUTED),
