@@ -7,7 +7,9 @@
 #include "core/toolbox.h"
 #include "hud/hud_format.h"
 #include "hud/hud_need.h"
+#include "hud/key_bindings.h"
 #include "hud/pause_listner.h"
+#include "level/fail_reason.h"
 #include "level/gameplay_script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -67,6 +69,7 @@ void HUDListner::Start() {
   speedLimit = kStartSpeedLimit;
   tempTime = kLevelTime;
   UpdateControls();
+  KeyBindings::ApplyTo(*gameObject());
   if (engine::VehicleController* car = carController.get()) car->ClearSportsModeFirstUse();
 }
 
@@ -120,7 +123,9 @@ void HUDListner::HandleTime() {
   hud::SetText(text.text, hud::FormatClock(hud::RoundHalfEven(tempTime), buf));
   if (tempTime <= 0) {
     startTime = false;
-    Need(Toolbox::GameplayScript(), "Toolbox.GameplayScript").LevelFailHandling();
+    GameplayScript& run = Need(Toolbox::GameplayScript(), "Toolbox.GameplayScript");
+    run.NoteFailReason(kTimeRanOutReason);
+    run.LevelFailHandling();
   }
 }
 
