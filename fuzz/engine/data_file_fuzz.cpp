@@ -81,6 +81,9 @@ std::string Expand(const uint8_t* data, size_t size) {
   const long count = std::strtol(text.c_str() + kRepeat.size(), nullptr, 10);
   if (count <= 0 || count > 20000) return text;
   const std::string line = text.substr(first + 1, second - first - 1);
+  // A file is read whole before it is parsed; past a few megabytes the fuzzer only measures
+  // copying.
+  if (line.size() * static_cast<size_t>(count) > (size_t{4} << 20)) return text;
   std::string out;
   for (long i = 0; i < count; ++i) out += line;
   return out + text.substr(second + 1);

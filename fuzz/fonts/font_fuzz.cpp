@@ -1,6 +1,7 @@
 // Font files come with the content, and a modder or a bad download can change them: the font
 // reader either refuses the bytes with a line or gives a font whose metrics, atlas and quads are
-// sane, on any input. The first byte picks the pixel size of the atlas.
+// sane, on any input. The input's length picks the pixel size of the atlas, so a seed is a
+// plain font file.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,9 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using engine::render::Font;
   if (size == 0) return 0;
-  const int px = 1 + data[0] % 48;
+  const int px = 1 + static_cast<int>(size % 48);
   std::string error;
-  auto font = Font::LoadMemory(std::vector<uint8_t>(data + 1, data + size), error);
+  auto font = Font::LoadMemory(std::vector<uint8_t>(data, data + size), error);
   if (!font) {
     if (error.empty()) std::abort();
     return 0;
