@@ -2,6 +2,7 @@
 // Info, warning and error lines go to every sink: stderr, a file in the data folder, the
 // in-game debug view, a test capture.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,9 @@ class Log {
   }
 
  private:
-  std::vector<std::pair<int, Sink>> sinks_;
+  std::vector<std::pair<int, std::unique_ptr<Sink>>> sinks_;  // id 0: removed during a write
   int nextId_ = 1;
+  int writing_ = 0;  // nesting depth of Write (a sink may log)
   long long frame_ = 0;
   double time_ = 0;
 };
