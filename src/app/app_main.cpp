@@ -1,11 +1,18 @@
 #include "app/app_main.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <iostream>
 
+#include "app/app_log.h"
+#include "app/asset_paths.h"
 #include "app/game_systems.h"
+#include "core/content_count.h"
 #include "core/game_manager.h"
+#include "core/toolbox.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/script_hooks.h"
 #include "platform/engine/script_runner.h"
 #include "platform/render/scene/headless_capture.h"
@@ -15,18 +22,18 @@ namespace game {
 
 namespace {
 
+std::string StartTimeText() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S UTC", &utc);
+  return buf;
+}
+
 WindowLoop& Window() {
   static WindowLoop loop;
   return loop;
-}
-
-// Headless runs are read by people and tools alike: every line carries frame and clock.
-void PrintLine(const engine::LogLine& line) {
-  const char* level = line.level == engine::LogLevel::Error     ? "error: "
-                      : line.level == engine::LogLevel::Warning ? "warning: "
-                                                                : "";
-  std::printf("[f=%lld t=%.3f] %s%s\n", line.frame, line.time, level, line.text.c_str());
-  std::fflush(stdout);
 }
 
 // Screenshots without a window render off-screen when they are asked for (the script's
@@ -37,7 +44,9 @@ class HeadlessScreenshots {
     engine::ScriptHooks::Global().screenshot = [this](const std::string& file, std::string* why) {
       std::string err = capture_.Capture(file);
       if (!err.empty() && why) *why = err;
-      return err.empty();
+      if (err.empty()) return engine::ScreenshotOutcome::kSaved;
+      return capture_.Unavailable() ? engine::ScreenshotOutcome::kNoRenderer
+                                    : engine::ScreenshotOutcome::kFailed;
     };
     DB::screenCapture() = [this, &eng](const std::string& path) {
       std::string err = capture_.Capture(path);
@@ -86,19 +95,31 @@ int RunApp(const AppOptions& o) {
     std::cerr << "vornhallow: this build has no window yet; run with --headless\n";
     return 1;
   }
+  std::string assetsDir = o.assetsDir;
+  if (assetsDir.empty()) {
+    const char* env = std::getenv(kAssetsEnv);
+    AssetSearch search = FindAssets(ExecutableDir(), env);
+    if (search.found.empty()) {
+      std::cerr << AssetsNotFoundLine(search, env) << "\n";
+      return 1;
+    }
+    assetsDir = search.found.string();
+  }
   RegisterAllTypes();
   engine::EngineConfig config;
-  config.assetsDir = o.assetsDir;
+  config.assetsDir = assetsDir;
   config.dataDir = o.dataDir;
   config.headless = o.headless;
   config.seed = o.seed;
   engine::Engine eng(config);
+  // Headless runs are read by people and tools alike: every line carries frame and clock.
+  AppLog log(eng.log(), o.headless, o.verbosity, std::cout, std::cerr);
+  std::string logError =
+      log.OpenFile(eng.app().persistentDataPath(), "vornhallow " VH_VERSION " " + StartTimeText() +
+                                                       (o.headless ? " headless" : " windowed"));
+  if (!logError.empty()) eng.log().Write(engine::LogLevel::Warning, "log: " + logError);
+  eng.log().Write(engine::LogLevel::Debug, "assets: " + assetsDir);
   InstallGameSystems(eng);
-  if (o.headless) {
-    eng.log().AddSink(PrintLine);
-  } else {
-    eng.log().AddSink([](const engine::LogLine& line) { std::cerr << line.text << "\n"; });
-  }
 
   engine::ScriptRunner runner(eng);
   if (!o.script.empty()) {
@@ -116,6 +137,15 @@ int RunApp(const AppOptions& o) {
   GameManager::directStartLevel = o.level;
   GameManager::directStartMode = o.mode;
   if (!eng.scenes().LoadScene(0, &error)) return 1;  // LoadScene wrote the error line
+  // Out-of-range choices are refused before the first frame, which would ask for
+  // a level that is not there; the start scene has read the record, whose modes count.
+  if (o.level >= 0 || o.mode > 0) {
+    const game::DB* db = Toolbox::DB();
+    const int modes =
+        db && db->prefs.GameMode() ? static_cast<int>(db->prefs.GameMode()->size()) : 0;
+    if (CheckDirectStartRange(o, LevelCount(eng.resources().resourcesDir()), modes, std::cerr) >= 0)
+      return 1;
+  }
   // The app starts with the player's focus; the window reports each later loss and return.
   eng.SetFocus(true);
   if (!o.headless) return Window()(eng, o, o.script.empty() ? nullptr : &runner);

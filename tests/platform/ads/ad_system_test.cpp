@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ad_test_support.h"
 #include "platform/ads/ad_system.h"
+#include "platform/engine/script_runner.h"
 #include "platform/ui/ui_system.h"
 
 namespace engine::ads {
@@ -146,12 +149,83 @@ TEST_F(AdSystemTest, HeadlessShowsNeverHoldTheGame) {
   EXPECT_EQ(engine->time().timeScale, 1);
 }
 
+/// Game code that fails inside the SDK's callbacks, as a level lookup for a missing level would.
+class ThrowingListener : public AdSdkListener {
+ public:
+  void OnConfigurationLoaded() override { throw std::runtime_error("no configuration wanted"); }
+  void OnRewardValidated(const AdReward&) override {
+    throw std::runtime_error("level description 'Templates/LevelsScriptables/3' is missing");
+  }
+};
+
+TEST_F(AdSystemTest, AListenerThatThrowsCostsOneLineAndTheOtherListenersAndFramesGoOn) {
+  AdSystem& ads = InstallWindowed();
+  ThrowingListener thrower;
+  vhtest::RecordingAdListener after;
+  ads.sdk().AddListener(&thrower);
+  ads.sdk().AddListener(&after);
+  ads.sdk().Start();
+  Frames(5);
+  EXPECT_EQ(after.Take(), std::vector<std::string>{"configuration loaded"});
+  ads.sdk().LoadRewardedVideo("default");
+  Frames(10);
+  ads.sdk().ShowRewardedVideo("default");
+  Frames(1);
+  ASSERT_TRUE(ads.sdk().CloseFullscreenAd());
+  const long long frame = engine->frameCount();
+  Frames(3);
+  EXPECT_EQ(engine->frameCount(), frame + 3);
+  EXPECT_EQ(after.rewards.size(), 1u) << "the listener after the one that threw still hears";
+  std::vector<std::string> failures;
+  for (const std::string& line : logLines)
+    if (line.find(" failed: ") != std::string::npos) failures.push_back(line);
+  EXPECT_EQ(failures, (std::vector<std::string>{
+                          "Ads: listener OnConfigurationLoaded failed: no configuration wanted",
+                          "Ads: listener OnRewardValidated failed: level description "
+                          "'Templates/LevelsScriptables/3' is missing"}));
+}
+
 TEST_F(AdSystemTest, AnEngineHasOneAdSystem) {
   AdSystem& first = AdSystem::Of(*engine);
   EXPECT_EQ(&AdSystem::Of(*engine), &first);
   EXPECT_EQ(&AdSystem::Install(*engine, {}), &first);
   ASSERT_FALSE(logLines.empty());
   EXPECT_NE(logLines.back().find("second one was refused"), std::string::npos);
+}
+
+// A script's `click AdClose` presses the close button as a player would.
+TEST_F(AdSystemTest, AScriptClickOnAdClosePressesTheCloseButtonOnceItIsShown) {
+  AdSystem& ads = InstallWindowed();
+  ads.sdk().Start();
+  Frames(5);
+  ads.sdk().LoadInterstitial("default");
+  Frames(10);
+  const std::filesystem::path script = dir / "close.txt";
+  std::filesystem::create_directories(dir);
+  std::ofstream(script) << "click AdClose\n";
+  auto run = [&] {
+    ScriptRunner runner(*engine);
+    std::string error;
+    EXPECT_TRUE(runner.LoadFile(script.string(), &error)) << error;
+    ScriptRunner::Status status = runner.Poll();
+    return std::make_pair(status, runner.error());
+  };
+  auto [none, noneWhy] = run();
+  EXPECT_EQ(none, ScriptRunner::Status::Failed);
+  EXPECT_NE(noneWhy.find("no full-screen ad is up"), std::string::npos) << noneWhy;
+
+  ads.sdk().ShowInterstitial("default");
+  Frames(20);
+  auto [early, earlyWhy] = run();
+  EXPECT_EQ(early, ScriptRunner::Status::Failed);
+  EXPECT_NE(earlyWhy.find("not shown yet"), std::string::npos) << earlyWhy;
+  EXPECT_TRUE(ads.sdk().IsFullscreenAdShowing());
+
+  Frames(30);
+  EXPECT_EQ(run().first, ScriptRunner::Status::Finished);
+  EXPECT_FALSE(ads.sdk().IsFullscreenAdShowing());
+  Frames(1);
+  EXPECT_FALSE(ads.holdingGame());
 }
 
 }  // namespace
