@@ -127,12 +127,12 @@ void FocusNavigator::PointerPressed(GameObject* go) {
 
 bool FocusNavigator::Move(FocusMove m) {
   const Focusable* from = Find(focused_.get());
-  if (!from || !ringVisible_) {
-    // While the ring is hidden (a pointer was used) the first key only shows where it is.
+  if (!from) {
+    // The first key only shows where the focus is.
     FocusScope* top = top_.get();
-    const Focusable* f = from ? from : top ? Initial(*top) : nullptr;
+    const Focusable* f = top ? Initial(*top) : nullptr;
     SetFocus(f, true);
-    return false;
+    return f != nullptr;
   }
   const Focusable* best = nullptr;
   if (m == FocusMove::Next || m == FocusMove::Previous) {

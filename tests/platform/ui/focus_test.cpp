@@ -27,8 +27,6 @@ class FocusTest : public UiTest {
     ui->SetPadButton(b, false);
     Frames(1);
   }
-  /// Shows the ring: the first navigation key after a pointer (or none) only does that.
-  void ShowRing() { Key(KeyCode::Tab); }
   std::string Focused() {
     GameObject* go = ui->focus().focused();
     return go ? go->name : "";
@@ -65,7 +63,6 @@ TEST_F(FocusTest, ArrowsAndPadMoveByPlaceTabByReadingOrder) {
     const char* expected;
   };
   const Step steps[] = {
-      {KeyCode::RightArrow, PadButton::None, "r0c0"},  // the first key shows the ring only
       {KeyCode::RightArrow, PadButton::None, "r0c1"}, {KeyCode::DownArrow, PadButton::None, "r1c1"},
       {KeyCode::None, PadButton::DPadRight, "r1c2"},  {KeyCode::None, PadButton::DPadRight, "r1c2"},
       {KeyCode::UpArrow, PadButton::None, "r0c2"},    {KeyCode::None, PadButton::DPadLeft, "r0c1"},
@@ -93,7 +90,6 @@ TEST_F(FocusTest, ArrowsAndPadMoveByPlaceTabByReadingOrder) {
 TEST_F(FocusTest, EnterSpaceAndAPressTheFocusedWidgetOnce) {
   Grid();
   Frames(1);
-  ShowRing();
   Key(KeyCode::RightArrow);
   auto* b = buttons[1].get();  // r0c1
   for (KeyCode k : {KeyCode::Return, KeyCode::Space}) {
@@ -116,7 +112,6 @@ TEST_F(FocusTest, EnterSpaceAndAPressTheFocusedWidgetOnce) {
 TEST_F(FocusTest, HeldEnterKeepsPressingTheWidgetItBeganOn) {
   Grid();
   Frames(1);
-  ShowRing();
   eng->input().SetKey(KeyCode::Return, true);
   Frames(1);
   Key(KeyCode::RightArrow);  // focus moves while Enter is still down
@@ -148,7 +143,6 @@ TEST_F(FocusTest, BackspaceAndBPressTheScreensBackButtonWhereverTheFocusIs) {
 TEST_F(FocusTest, PointerPressMovesTheFocusAndHidesTheRingUntilTheNextKey) {
   Grid();
   Frames(1);
-  ShowRing();
   Key(KeyCode::DownArrow);
   EXPECT_GT(RingQuads(), 0);
   auto* target = buttons[2].get();  // r0c2
@@ -159,10 +153,8 @@ TEST_F(FocusTest, PointerPressMovesTheFocusAndHidesTheRingUntilTheNextKey) {
   EXPECT_FALSE(ui->focus().ringVisible());
   EXPECT_EQ(target->clicks, 1);
   Key(KeyCode::LeftArrow);
-  EXPECT_EQ(Focused(), "r0c2") << "the first key after the pointer shows the ring there";
-  EXPECT_TRUE(ui->focus().ringVisible());
-  Key(KeyCode::LeftArrow);
   EXPECT_EQ(Focused(), "r0c1") << "the keys go on from where the pointer pressed";
+  EXPECT_TRUE(ui->focus().ringVisible());
 }
 
 TEST_F(FocusTest, ModalDialogTakesTheFocusRestsHotkeysBelowAndGivesTheFocusBack) {
@@ -172,7 +164,6 @@ TEST_F(FocusTest, ModalDialogTakesTheFocusRestsHotkeysBelowAndGivesTheFocusBack)
   hot->go->SetActive(false);
   hot->go->SetActive(true);
   Frames(1);
-  ShowRing();
   Key(KeyCode::RightArrow);
   Key(KeyCode::DownArrow);
   ASSERT_EQ(Focused(), "r1c1");
@@ -201,7 +192,6 @@ TEST_F(FocusTest, ModalDialogTakesTheFocusRestsHotkeysBelowAndGivesTheFocusBack)
 TEST_F(FocusTest, HiddenOrDisabledWidgetsAreSkippedAndAFocusedOneThatGoesHandsOver) {
   Grid();
   Frames(1);
-  ShowRing();
   buttons[1]->button->interactable = false;  // r0c1
   Key(KeyCode::RightArrow);
   EXPECT_EQ(Focused(), "r0c2") << "a non-interactable widget is passed over";
@@ -222,7 +212,6 @@ TEST_F(FocusTest, PassedKeysStayWithTheScreenAndTheDPadStillMoves) {
   scope->set_enabled(false);
   scope->set_enabled(true);
   Frames(1);
-  ShowRing();
   Key(KeyCode::RightArrow);
   EXPECT_EQ(Focused(), "r0c0");
   Pad(PadButton::DPadRight);

@@ -120,11 +120,7 @@ TEST_F(ScrollTest, WheelArrowsDotsAndTheHiddenPagesPointers) {
 TEST_F(ScrollTest, FocusMovingToAHiddenPageBringsItIntoView) {
   canvasGo->AddComponent<FocusScope>();
   Frames(1);
-  eng->input().SetKey(KeyCode::RightArrow, true);
-  Frames(1);
-  eng->input().SetKey(KeyCode::RightArrow, false);
-  Frames(1);
-  ASSERT_EQ(ui->focus().focused(), buttons[0]->go) << "the first key shows the ring";
+  ASSERT_EQ(ui->focus().focused(), buttons[0]->go) << "the first page's button starts focused";
   eng->input().SetKey(KeyCode::RightArrow, true);
   Frames(1);
   eng->input().SetKey(KeyCode::RightArrow, false);
