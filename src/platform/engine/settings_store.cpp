@@ -20,7 +20,10 @@ SettingsStore::SettingsStore(std::string configDir, std::string oldDir, Log* log
   std::error_code ec;
   std::filesystem::create_directories(configDir, ec);
   if (oldDir != configDir) MoveFromOldPlace(oldDir + "/settings.json");
-  RemoveStaleTemporaryFiles(path_);
+  if (const int removed = RemoveStaleTemporaryFiles(path_); removed && log_)
+    log_->Write(LogLevel::Warning, "settings: removed " + std::to_string(removed) +
+                                       " temporary file(s) left beside " + path_ +
+                                       " by an earlier save");
   std::string text;
   if (FileReadResult read = ReadRegularFile(path_, text); !read) {
     if (read.failure != ReadFailure::kMissing && log_)
@@ -39,7 +42,7 @@ SettingsStore::SettingsStore(std::string configDir, std::string oldDir, Log* log
     if (log_)
       log_->Write(
           LogLevel::Error,
-          "settings: " + path_ + " is unreadable (" + PrintableLine(ex.what(), 200) + "); " +
+          PrintableLine("settings: " + path_ + " is unreadable (" + ex.what() + ")") + "; " +
               (ec ? "could not move it aside (" + ec.message() + ")" : "moved aside to " + aside) +
               ", starting with no settings");
   }
