@@ -20,10 +20,14 @@ std::string PreferredAudioDrivers(const std::vector<std::string>& available, boo
   std::vector<std::string> order;
   for (const char* server : {"pipewire", "pulseaudio"})
     if (offered(server)) order.push_back(server);
-  if (hasSoundCard && offered("alsa")) order.push_back("alsa");
-  for (const std::string& d : available) {
-    if (d == "dummy" || d == "disk" || d == "alsa") continue;
-    if (std::find(order.begin(), order.end(), d) == order.end()) order.push_back(d);
+  // Everything else SDL offers (ALSA, OSS, sndio, which itself goes through ALSA) talks to the
+  // hardware: without a sound card each of them only adds its own lines before failing.
+  if (hasSoundCard) {
+    if (offered("alsa")) order.push_back("alsa");
+    for (const std::string& d : available) {
+      if (d == "dummy" || d == "disk") continue;
+      if (std::find(order.begin(), order.end(), d) == order.end()) order.push_back(d);
+    }
   }
   std::string hint;
   for (const std::string& d : order) hint += (hint.empty() ? "" : ",") + d;

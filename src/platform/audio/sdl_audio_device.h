@@ -9,8 +9,8 @@
 namespace engine::audio {
 
 /// The SDL audio drivers to try, in order, as a comma-separated hint: the sound servers first,
-/// raw ALSA only on a machine with a sound card for it (without one, ALSA writes a screenful of
-/// "cannot find card" lines before it fails), then the rest SDL offers, never the dummy or
+/// then, only on a machine with a sound card, raw ALSA and the rest SDL offers (without a card
+/// they write a screenful of "cannot find card" lines before they fail); never the dummy or
 /// file-writing ones. `available` is SDL's list of compiled-in drivers.
 std::string PreferredAudioDrivers(const std::vector<std::string>& available, bool hasSoundCard);
 /// True when /dev/snd holds a PCM device.

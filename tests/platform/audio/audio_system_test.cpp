@@ -116,7 +116,7 @@ namespace {
 
 // Without a sound card raw ALSA fills the terminal before it fails: the sound servers go first
 // and ALSA is tried only where a card is.
-TEST(SdlAudioDrivers, ServersFirstAlsaOnlyWithACardNeverTheDummies) {
+TEST(SdlAudioDrivers, ServersFirstTheHardwareOnlyWithACardNeverTheDummies) {
   const std::vector<std::string> debian{"pulseaudio", "alsa", "sndio", "pipewire",
                                         "dsp",        "disk", "dummy"};
   struct Case {
@@ -126,7 +126,7 @@ TEST(SdlAudioDrivers, ServersFirstAlsaOnlyWithACardNeverTheDummies) {
   };
   const Case cases[] = {
       {debian, true, "pipewire,pulseaudio,alsa,sndio,dsp"},
-      {debian, false, "pipewire,pulseaudio,sndio,dsp"},
+      {debian, false, "pipewire,pulseaudio"},
       {{"alsa", "dummy"}, false, ""},
       {{"alsa", "dummy"}, true, "alsa"},
   };
