@@ -512,10 +512,10 @@ class Checker {
     dummy_.clear();
     if (!noGround.empty())
       Add(levelFile, spawnPlace,
-          "spawn point: no ground under wheel " + noGround + " of the " + car->name);
+          "spawn point: no ground under " + Wheels(noGround) + " of the " + car->name);
     if (!offGround.empty())
       Add(levelFile, spawnPlace,
-          "spawn point: the ground under wheel " + offGround + " of the " + car->name +
+          "spawn point: the ground under " + Wheels(offGround) + " of the " + car->name +
               " is not between 0.6 m below and 0.05 m above the spawn point");
     if (const GameObject* hit =
             FirstOverlap(Placed(car->solids, at + Vec3{0, 0.03f, 0}, rot), world.solids))
@@ -554,6 +554,10 @@ class Checker {
             "the " + car->name + " parked over the finish stands inside " + Where(hit));
     }
     if (finishes == 0) Add(levelFile, "/root", "no trigger tagged \"finish\"");
+  }
+
+  static std::string Wheels(const std::string& list) {
+    return (list.find(',') == std::string::npos ? "wheel " : "wheels ") + list;
   }
 
   static std::string Size(const Box& b) {
