@@ -22,7 +22,8 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from generated import ASSETS, HandWritten, marker, write_bytes  # noqa: E402
+import generated  # noqa: E402
+from generated import HandWritten, marker, write_bytes  # noqa: E402
 from vehicle_specs import VEHICLES, geometry, settings  # noqa: E402
 
 GENERATOR = "make_vehicle_models.py"
@@ -35,8 +36,23 @@ def hex_colour(h, alpha=None):
     return [round(v, 4) for v in c] + [round(alpha if alpha is not None else a, 4)]
 
 
+def to_linear(c):
+    """glTF colour factors are linear; the colours below are written as they should look."""
+    return round(c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4, 4)
+
+
+def linear(mats):
+    for m in mats.values():
+        pbr = m["pbrMetallicRoughness"]
+        pbr["baseColorFactor"] = [to_linear(c) for c in pbr["baseColorFactor"][:3]] + \
+            pbr["baseColorFactor"][3:]
+        if "emissiveFactor" in m:
+            m["emissiveFactor"] = [to_linear(c) for c in m["emissiveFactor"]]
+    return mats
+
+
 def materials(paint):
-    return {
+    return linear({
         "Paint": {"pbrMetallicRoughness": {"baseColorFactor": hex_colour(paint), "metallicFactor": 0.4,
                                            "roughnessFactor": 0.35}},
         "Glass": {"pbrMetallicRoughness": {"baseColorFactor": [0.1, 0.14, 0.19, 0.88],
@@ -64,7 +80,7 @@ def materials(paint):
                       "emissiveFactor": [1, 0.05, 0.03]},
         "ReverseGlow": {"pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1]},
                         "emissiveFactor": [0.95, 0.95, 0.95]},
-    }
+    })
 
 
 # Geometry -------------------------------------------------------------------------------------
@@ -524,24 +540,15 @@ def verify(c, data):
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
+    generated.check = "--check" in argv
     for c in VEHICLES:
         data = model(c)
         verify(c, data)
         rel = "Resources/Models/%s.glb" % c["name"]
-        if check:
-            path = os.path.join(ASSETS, rel)
-            if not os.path.exists(path) or open(path, "rb").read() != data:
-                stale.append(rel)
-            else:
-                verify(c, open(path, "rb").read())
-        else:
-            write_bytes(rel, data)
+        write_bytes(rel, data)
+        if not generated.check:
             print("%s: %d bytes" % (rel, len(data)))
-    if stale:
-        sys.exit("make_vehicle_models.py: out of date (run tools/content/make_vehicle_models.py): "
-                 + ", ".join(stale))
+    generated.finish(GENERATOR)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 """Writes the vehicle templates Templates/PlayerObj/0..4 and their materials from the data sheet in
 vehicle_specs.py. Run it again after changing a vehicle and commit the output:
 
-    tools/content/make_vehicles.py
+    tools/content/make_vehicles.py          # write them
+    tools/content/make_vehicles.py --check  # fail if a committed file differs from the sheet
 
 Every vehicle carries what the game relies on: the vehicle controller with the car's tuning, the
 trigger handler, the solid body (two boxes: the body up to the window line and the cabin), the
@@ -12,6 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import generated  # noqa: E402
 from generated import HandWritten, write_json  # noqa: E402
 from vehicle_specs import VEHICLES, geometry, settings  # noqa: E402
 
@@ -139,6 +141,7 @@ def vehicle(c):
 
 
 def main():
+    generated.check = "--check" in sys.argv[1:]
     for name, fields in MATERIALS.items():
         write_json("Resources/Materials/Vehicles/%s.json" % name, dict({"asset": "Material"}, **fields),
                    GENERATOR)
@@ -146,6 +149,7 @@ def main():
         write_json("Resources/Materials/Vehicles/%s.json" % c["name"],
                    {"asset": "Material", "color": c["paint"]}, GENERATOR)
         write_json("Resources/Templates/PlayerObj/%d.json" % n, vehicle(c), GENERATOR)
+    generated.finish(GENERATOR)
 
 
 if __name__ == "__main__":
