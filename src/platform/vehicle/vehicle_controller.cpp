@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_clip_asset.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -46,6 +47,7 @@ void VehicleController::Update() {
   if (!externalController && model_->ExternallyControlled()) model_->ReleaseExternalControls();
   model_->Update();
   DriveEngineSounds();
+  DriveLights();
   bool effects = model_->SportsMode().effects;
   if (GameObject* t = turboEffect.get(); t && t->activeSelf() != effects) t->SetActive(effects);
   if (GameObject* f = exhaustFlameEffect.get(); f && f->activeSelf() != effects) {
@@ -73,6 +75,15 @@ void VehicleController::DriveEngineSounds() {
   }
 }
 
+void VehicleController::DriveLights() {
+  auto show = [](Ref<GameObject>& group, bool on) {
+    if (GameObject* g = group.get(); g && g->activeSelf() != on) g->SetActive(on);
+  };
+  show(headLights, headLightsOn);
+  show(brakeLights, model_->Controls().brake > 0);
+  show(reverseLights, model_->InReverse());
+}
+
 void VehicleController::LateUpdate() {
   if (!model_) return;
   const int n = std::min<int>(model_->WheelCount(), static_cast<int>(wheelModels.size()));
@@ -94,6 +105,9 @@ void VehicleController::OnDisable() {
 
 void VehicleController::OnCollisionEnter(const Collision& c) {
   if (model_) model_->OnImpact(c.point, c.normal, c.relativeSpeed);
+  // The player feels a knock in the hands: harder the faster the car struck.
+  if (c.relativeSpeed > kRumbleMinSpeed)
+    Engine::Current().input().Rumble(std::min(1.0f, c.relativeSpeed / kRumbleFullSpeed), 0.25f);
 }
 
 void VehicleController::ResetVehicle() {
