@@ -13,6 +13,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
+#include "platform/ui/text.h"
 #include "platform/vehicle/driving_inputs.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr float kEndScreenDelay = 1;
 // The cinematic camera moves to the next view this often.
 constexpr float kCameraCut = 4;
+const std::string kCaption = "REPLAY  ";
 
 engine::VehicleController* CarOf(GameplayScript* run) {
   engine::GameObject* car = run ? run->PlayerObject() : nullptr;
@@ -197,6 +199,12 @@ void ReplayDirector::Update() {
   Replay& r = *replay_;
   GameplayScript* run = run_.get();
   if (!r.finished) {
+    // The caption says what is on screen is not the player's own drive.
+    HUDListner* hud = Toolbox::HUDListner<HUDListner>();
+    if (engine::Text* caption = hud ? hud->levelTxt.get() : nullptr;
+        caption && caption->text.rfind(kCaption, 0) != 0) {
+      caption->text = kCaption + caption->text;
+    }
     r.cameraTimer += engine::Time::deltaTime();
     if (r.cameraTimer >= kCameraCut && run && run->cameraScript.get()) {
       r.cameraTimer = 0;
