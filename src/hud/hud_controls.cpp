@@ -157,6 +157,8 @@ void HUDListner::OnPress_Headlights() {
   if (engine::VehicleController* car = carController.get())
     car->NoteDrivingAction(engine::DrivingAction::Lights);
   Sound().PlaySound(Sound().Select);
+  if (engine::VehicleController* car = carController.get())
+    car->SetHeadLights(Need(Headlights.get(), "HUDListner.Headlights").isOn);
 }
 
 void HUDListner::OnPress_Seatbelt() {
