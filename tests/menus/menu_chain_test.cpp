@@ -106,9 +106,9 @@ TEST_F(MenuChain, MainMenuButtonsOpenTheirDialogsAndLinks) {
     const char* button;
     const char* screen;  // the factory's template, created or named in its error line
   };
-  const Case cases[] = {{"Settings", "Settings"},
-                        {"Shop", "Shop"},
-                        {"DailyReward", "DailyReward"},
+  const Case cases[] = {{"SettingsButton", "Settings"},
+                        {"ShopButton", "Shop"},
+                        {"DailyRewardButton", "DailyReward"},
                         {"Quit", "QuitMenu"}};
   for (const Case& c : cases) {
     w.ClearLog();

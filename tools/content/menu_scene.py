@@ -103,17 +103,19 @@ def screen(name, oid, listener, children, back_id, first=None, pass_keys=None, b
 
 # The main menu -------------------------------------------------------------------------------
 def main_menu():
-    row1 = [("DailyReward", "Daily Reward", "OnPress_DailyReward", GOLD),
-            ("Shop", "Shop", "OnPress_Shop", SHOP), ("Settings", "Settings", "OnPress_Settings", ALT)]
+    # Named apart from the dialogs they open ("Settings", "Shop", "DailyReward").
+    row1 = [("DailyRewardButton", "Daily Reward", "OnPress_DailyReward", GOLD),
+            ("ShopButton", "Shop", "OnPress_Shop", SHOP),
+            ("SettingsButton", "Settings", "OnPress_Settings", ALT)]
     buttons = []
     for i, (name, label, method, color) in enumerate(row1):
         kids = []
-        if name == "DailyReward":
+        if name == "DailyRewardButton":
             kids = [image("Badge", rect((1, 1), (-14, -14), (44, 44)), RED, "Sprites/HUD/round",
                           oid="dailyBadge", raycast=False, children=[text("Mark", "!", FULL, 34)])]
         b = button(name, label, rect((0.5, 0.5), (-420 + 420 * i, -150), (380, 120)), "#mainMenu", method,
                    color, 44, children=kids)
-        if name == "DailyReward":
+        if name == "DailyRewardButton":
             b["children"][0]["components"][0]["color"] = "#1E2A38FF"
         buttons.append(b)
     buttons += [
@@ -177,7 +179,7 @@ def showroom():
         button("Unlock", "UNLOCK", rect((1, 0), (-40, 40), (420, 140), (1, 0)), "#showroom",
                "OnPress_Unlock", GOLD, 60, oid="unlockBtn"),
         back("#showroom", "OnPress_Back", "showroomBack"),
-        button("Shop", "Shop", rect((1, 1), (-360, -40), (200, 96)), "#showroom", "OnPress_Shop", SHOP, 42),
+        button("ShopButton", "Shop", rect((1, 1), (-360, -40), (200, 96)), "#showroom", "OnPress_Shop", SHOP, 42),
         coins("showroomCoins")], "showroomBack", first="playBtn", pass_keys=["Left", "Right"],
         background=False)
 
@@ -287,7 +289,7 @@ def level_selection(levels):
         arrow("PreviousPage", -230 - 30 * (pages - 1), "Sprites/HUD/arrow_left", "PreviousPage", "prevPage"),
         arrow("NextPage", 230 + 30 * (pages - 1), "Sprites/HUD/arrow_right", "NextPage", "nextPage"),
         back("#levels", "Press_BackButton", "levelsBack"),
-        button("Shop", "Shop", rect((1, 1), (-40, -40), (200, 96)), "#levels", "OnPress_Shop", SHOP, 42)],
+        button("ShopButton", "Shop", rect((1, 1), (-40, -40), (200, 96)), "#levels", "OnPress_Shop", SHOP, 42)],
         "levelsBack", first="level0")
 
 
