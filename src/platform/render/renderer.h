@@ -38,6 +38,7 @@ struct FrameStats {
   uint32_t instances = 0;  ///< meshes drawn (all cameras)
   uint32_t culled = 0;
   uint64_t triangles = 0;
+  uint32_t stillShadowRenders = 0;  ///< times the still world's shadow map was redrawn
 };
 
 class Renderer {
@@ -112,6 +113,8 @@ class Renderer {
   bool RenderShadowMap(const SceneDrawList& scene, const CameraView& cam, float aspect,
                        Mat4& lightViewProj, float& texelWorld);
   void DrawSky(const SceneDrawList& scene, const CameraView& cam, float aspect);
+  void DrawCasters(const DrawPlan& plan, const Mat4& lightViewProj);
+  void SetLocalLights(const SceneDrawList& scene, const CameraView& cam);
   void UploadInstances(const SceneDrawList& scene, const DrawPlan& plan);
   void BindInstances(uint32_t firstInstance, bool withNormals);
   void DrawBatches(const std::vector<DrawBatch>& batches);
@@ -131,6 +134,12 @@ class Renderer {
   GLuint emptyVao_ = 0;
   GLuint whiteTexture_ = 0;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
+  // The still world's shadows, kept while the light, the shadowed area and the still casters
+  // stay the same; moving casters are drawn over a copy of it each frame.
+  GLuint stillFbo_ = 0, stillMap_ = 0;
+  GLuint shadowSource_ = 0;  // the map this frame's shading reads
+  bool stillValid_ = false;
+  uint64_t stillKey_ = 0;
   GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
   int frameWidth_ = 0, frameHeight_ = 0;
   bool haveFrame_ = false;
@@ -138,8 +147,10 @@ class Renderer {
 
   struct MeshUniforms {
     GLint viewProj, lightViewProj, uvTransform, normalOffset, baseColor, emissive, useTexture,
-        texture, unlit, toLight, lightColor, ambient, shadows, shadowStrength, shadowMap, cameraPos,
-        fogMode, fogColor, fogParams;
+        texture, useEmissiveTexture, emissiveTexture, unlit, surface, toLight, lightColor,
+        ambientSky, ambientGround, shadows, shadowStrength, shadowTexel, shadowMap, cameraPos,
+        fogMode, fogColor, fogParams, skyTop, skyHorizon, skyBottom, weather, lightCount, lightPos,
+        lightDir, lightColors;
   } mu_{};
   GLint shadowViewProj_ = -1;
   struct SkyUniforms {
@@ -151,6 +162,11 @@ class Renderer {
   std::vector<uint32_t> cameraOrder_;
   DrawPlan plan_;
   DrawPlan shadowPlan_;
+  struct LightPick {
+    float score;
+    uint32_t index;
+  };
+  std::vector<LightPick> lightPicks_;
   std::vector<Instance> instances_;
   std::vector<uint8_t> capture_;
   std::unique_ptr<Resources> resources_;

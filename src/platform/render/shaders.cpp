@@ -16,6 +16,7 @@ layout(location = 7) in vec3 iNormal0;
 layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in float iReceive;
+layout(location = 11) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uUvTransform;  // scale xy, offset zw
@@ -25,6 +26,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPos;
 out float vReceive;
+out vec4 vColor;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -35,57 +37,119 @@ void main() {
   // Sampling the shadow map a little off the surface keeps lit faces free of acne.
   vLightPos = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
   vReceive = iReceive;
+  vColor = aColor;
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kMeshFragmentShader = R"(#version 330 core
+#define MAX_LIGHTS 8
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPos;
 in float vReceive;
+in vec4 vColor;
 uniform vec4 uBaseColor;
 uniform vec3 uEmissive;
 uniform int uUseTexture;
 uniform sampler2D uTexture;
+uniform int uUseEmissiveTexture;
+uniform sampler2D uEmissiveTexture;
 uniform int uUnlit;
+uniform vec2 uSurface;  // smoothness, reflectivity
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 uniform int uShadows;
 uniform float uShadowStrength;
+uniform vec2 uShadowTexel;  // PCF tap spacing in shadow-map uv
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uCameraPos;
 uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // start, end, density
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBottom;
+uniform vec2 uWeather;  // wetness 0..1, snow cover 0..1 of faces that look up
+uniform int uLightCount;
+uniform vec4 uLightPos[MAX_LIGHTS];    // xyz, range
+uniform vec4 uLightDir[MAX_LIGHTS];    // xyz the way it shines, cos of the outer cone (-2: point)
+uniform vec4 uLightColors[MAX_LIGHTS]; // rgb times intensity, cos of the inner cone
 out vec4 fragColor;
 
 float ShadowFactor() {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // One tap: linear filtering on a compare texture already blends the 2x2 nearest texels, and
-  // every further tap costs the software rasteriser a sixth of its frame.
-  return texture(uShadowMap, p);
+  // Four hardware-filtered taps: each blends 2x2 texels, together a soft 3x3-texel edge.
+  float s = texture(uShadowMap, vec3(p.xy + vec2(-uShadowTexel.x, -uShadowTexel.y), p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(uShadowTexel.x, -uShadowTexel.y), p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(-uShadowTexel.x, uShadowTexel.y), p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(uShadowTexel.x, uShadowTexel.y), p.z));
+  return s * 0.25;
+}
+
+vec3 SkyColor(vec3 dir) {
+  float y = dir.y;
+  return y >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(y)) : mix(uSkyHorizon, uSkyBottom, sqrt(-y));
 }
 
 void main() {
-  vec4 base = uBaseColor;
+  vec4 base = uBaseColor * vColor;
   if (uUseTexture != 0) base *= texture(uTexture, vUv);
   vec3 color;
   if (uUnlit != 0) {
     color = base.rgb;
   } else {
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    vec3 toEye = uCameraPos - vWorldPos;
+    float eyeDist = length(toEye);
+    toEye /= max(eyeDist, 1e-4);
+    float smooth_ = uSurface.x;
+    float reflectivity = uSurface.y;
+    float up = max(n.y, 0.0);
+    // Rain darkens what it wets and makes it shine; snow settles on what faces the sky.
+    float wet = uWeather.x * up;
+    base.rgb *= 1.0 - 0.45 * wet;
+    smooth_ = mix(smooth_, 0.85, wet);
+    reflectivity = mix(reflectivity, 0.35, wet);
+    float snow = uWeather.y * smoothstep(0.35, 0.9, up);
+    base.rgb = mix(base.rgb, vec3(0.93, 0.95, 1.0), snow);
+
     float ndl = max(dot(n, uToLight), 0.0);
     float shadow = 1.0;
     if (uShadows != 0 && vReceive > 0.5 && ndl > 0.0) {
       shadow = mix(1.0, ShadowFactor(), uShadowStrength);
     }
-    color = base.rgb * (uAmbient + uLightColor * ndl * shadow);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 lit = ambient + uLightColor * (ndl * shadow);
+    vec3 spec = vec3(0.0);
+    if (smooth_ > 0.01 && ndl > 0.0) {
+      vec3 h = normalize(uToLight + toEye);
+      float power = exp2(3.0 + 7.0 * smooth_);
+      spec = uLightColor * (pow(max(dot(n, h), 0.0), power) * smooth_ * shadow);
+    }
+    for (int i = 0; i < uLightCount; ++i) {
+      vec3 l = uLightPos[i].xyz - vWorldPos;
+      float d = length(l);
+      l /= max(d, 1e-4);
+      float fall = clamp(1.0 - d / uLightPos[i].w, 0.0, 1.0);
+      float cone = uLightDir[i].w < -1.5 ? 1.0
+                 : smoothstep(uLightDir[i].w, uLightColors[i].w, dot(-l, uLightDir[i].xyz));
+      lit += uLightColors[i].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);
+    }
+    color = base.rgb * lit + spec;
+    if (reflectivity > 0.0) {
+      // Fresnel: surfaces seen edge-on mirror more of the sky.
+      float f = reflectivity + (1.0 - reflectivity) * pow(1.0 - max(dot(n, toEye), 0.0), 5.0);
+      color = mix(color, SkyColor(reflect(-toEye, n)) * (0.35 + 0.65 * shadow), f * reflectivity);
+    }
   }
-  color += uEmissive;
+  vec3 emissive = uEmissive;
+  if (uUseEmissiveTexture != 0) emissive *= texture(uEmissiveTexture, vUv).rgb;
+  color += emissive;
   if (uFogMode != 0) {
     float d = distance(vWorldPos, uCameraPos);
     float f = 1.0;

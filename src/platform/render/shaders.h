@@ -14,6 +14,7 @@ enum AttribLocation : GLuint {
   kAttribModel0 = 3,    // 3..6: model matrix columns, per instance
   kAttribNormal0 = 7,   // 7..9: normal matrix columns, per instance
   kAttribReceive = 10,  // per instance: 1 receives shadows
+  kAttribColor = 11,    // vertex colour, 8 bits a channel
 };
 
 extern const char* const kMeshVertexShader;

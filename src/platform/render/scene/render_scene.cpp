@@ -73,6 +73,12 @@ void RenderScene::Add(Camera* c) {
 void RenderScene::Remove(Camera* c) {
   RemoveOrdered(cameras_, c);
 }
+Light* RenderScene::sun() const {
+  for (Light* l : lights_)
+    if (l->type == LightType::Directional) return l;
+  return nullptr;
+}
+
 void RenderScene::Add(Light* l) {
   AddOrdered(lights_, l);
 }

@@ -31,8 +31,10 @@ class RenderScene : public System {
   const std::vector<SpriteRenderer*>& spriteRenderers() const { return spriteRenderers_; }
   /// In the order they were enabled.
   const std::vector<Camera*>& cameras() const { return cameras_; }
-  /// The sun: the first enabled light, nullptr when none is on.
-  Light* sun() const { return lights_.empty() ? nullptr : lights_.front(); }
+  /// The sun: the first enabled directional light, nullptr when none is on.
+  Light* sun() const;
+  /// Every enabled light, in the order they were enabled.
+  const std::vector<Light*>& lights() const { return lights_; }
   /// The environment: the most recently enabled settings, nullptr when none.
   RenderSettings* settings() const { return settings_.empty() ? nullptr : settings_.back(); }
 

@@ -1,5 +1,8 @@
 #include "platform/render/scene/scene_draw_builder.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/engine/game_object.h"
 #include "platform/render/matrices.h"
 #include "platform/render/scene/camera.h"
@@ -12,6 +15,8 @@
 namespace engine {
 
 namespace {
+
+constexpr uint32_t kStillFrames = 30;
 
 uint32_t LayerOf(const Component& c) {
   int layer = c.gameObject()->layer;
@@ -54,6 +59,28 @@ void FillLight(const RenderScene& scene, const SceneOptions& options, render::Sc
   }
   sun.shadows = sun.shadows && options.shadows;
   out.light = sun;
+  for (const Light* l : scene.lights()) {
+    if (l->type == LightType::Directional) continue;
+    render::LocalLight local;
+    local.position = l->transform()->position();
+    local.direction = l->transform()->forward();
+    local.color = l->color;
+    local.intensity = l->intensity;
+    local.range = l->range;
+    local.spotAngle = l->type == LightType::Spot ? std::max(l->spotAngle, 1.0f) : 0.0f;
+    out.lights.push_back(local);
+  }
+}
+
+// A mesh that stood still for a few frames goes into the cached shadows of the still world.
+bool Moving(const MeshRenderer& r, const Mat4& world) {
+  if (std::memcmp(world.m, r.lastWorld.m, sizeof world.m) != 0) {
+    r.lastWorld = world;
+    r.stillFrames = 0;
+    return true;
+  }
+  if (r.stillFrames < kStillFrames) ++r.stillFrames;
+  return r.stillFrames < kStillFrames;
 }
 
 }  // namespace
@@ -76,14 +103,25 @@ void BuildSceneDrawList(const RenderScene& scene, SceneResources& resources,
   for (const MeshRenderer* r : scene.meshRenderers()) {
     if (!r->mesh) continue;
     render::MeshDraw d;
-    d.mesh = resources.MeshFor(r->mesh);
-    if (d.mesh.IsEmpty()) continue;
-    d.material = resources.MaterialFor(r->material);
     d.model = r->transform()->localToWorldMatrix();
+    d.moving = Moving(*r, d.model);
     d.layer = LayerOf(*r);
     d.castShadows = r->castShadows;
     d.receiveShadows = r->receiveShadows;
-    out.draws.push_back(d);
+    if (r->mesh->parts.empty()) {
+      d.mesh = resources.MeshFor(r->mesh);
+      if (d.mesh.IsEmpty()) continue;
+      d.material = resources.MaterialFor(r->material);
+      out.draws.push_back(d);
+      continue;
+    }
+    // A model: each part with its own material, unless the renderer paints them all.
+    for (const MeshPart& part : r->mesh->parts) {
+      d.mesh = resources.MeshFor(part.mesh);
+      if (d.mesh.IsEmpty()) continue;
+      d.material = resources.MaterialFor(r->material ? r->material : part.material);
+      out.draws.push_back(d);
+    }
   }
 
   for (const SpriteRenderer* s : scene.spriteRenderers()) {
