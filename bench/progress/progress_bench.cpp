@@ -47,7 +47,20 @@ void BM_Encode(benchmark::State& state) {
 }
 BENCHMARK(BM_Encode);
 
+// Into one record kept from decode to decode, as a steady stream of loads reads.
 void BM_Decode(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = game::EncodePrefs(Record());
+  game::nrbf::DecodeError error;
+  game::Prefs p;
+  for (auto _ : state) {
+    if (!game::DecodePrefs(bytes, p, error)) state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(p);
+  }
+}
+BENCHMARK(BM_Decode);
+
+// A fresh record each time (its arrays allocated anew), as a single load reads.
+void BM_DecodeFresh(benchmark::State& state) {
   const std::vector<uint8_t> bytes = game::EncodePrefs(Record());
   game::nrbf::DecodeError error;
   for (auto _ : state) {
@@ -55,7 +68,18 @@ void BM_Decode(benchmark::State& state) {
     benchmark::DoNotOptimize(p);
   }
 }
-BENCHMARK(BM_Decode);
+BENCHMARK(BM_DecodeFresh);
+
+// The general reader that other writers' streams and damaged files take.
+void BM_DecodeGeneral(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = game::EncodePrefs(Record());
+  game::nrbf::DecodeError error;
+  for (auto _ : state) {
+    auto p = game::DecodePrefsGeneral(bytes, error);
+    benchmark::DoNotOptimize(p);
+  }
+}
+BENCHMARK(BM_DecodeGeneral);
 
 void BM_AtomicSave(benchmark::State& state) {
   const char* base = std::getenv("VH_BENCH_DIR");

@@ -1,6 +1,9 @@
 #include "hud/level_complete_listner.h"
 
+#include <algorithm>
+
 #include "core/constants.h"
+#include "core/content_count.h"
 #include "hud/screen_services.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -26,7 +29,12 @@ void LevelCompleteListner::UnlockNextLevel() {
   if (level < mode.GetLastUnlockedLevel()) return;
   auto& unlocked =
       Need(mode.LevelUnlocked() ? &*mode.LevelUnlocked() : nullptr, "GameMode.levelUnlocked");
-  if (level == static_cast<int>(unlocked.size()) - 1) {
+  // The mode's last level is the last one both the record and the content have (a record
+  // longer than the content must not lead Next to a level that is not there); the level just
+  // completed is there, whatever the count finds.
+  const int levels = std::max(LevelCount(), level + 1);
+  const int last = std::min(static_cast<int>(unlocked.size()), levels) - 1;
+  if (level == last) {
     Need(nextButton.get(), "LevelCompleteListner.nextButton").SetActive(false);
     prefs.Mode2Unlocked() = true;
     return;

@@ -28,5 +28,15 @@ void EncodePrefs(const Prefs& prefs, std::string_view libraryName, std::vector<u
 /// dropped and missing ones take the zero value of their type. Returns nothing and fills `error`
 /// when the bytes are not such a stream.
 std::optional<Prefs> DecodePrefs(std::span<const uint8_t> bytes, nrbf::DecodeError& error);
+/// The same into `out`, reusing the storage of its arrays, so that decoding a stream of saves
+/// allocates nothing once the arrays have their size. On failure `out` holds unspecified values.
+bool DecodePrefs(std::span<const uint8_t> bytes, Prefs& out, nrbf::DecodeError& error);
+
+/// The two ways behind DecodePrefs, apart so that tests and the fuzzer can hold them to each
+/// other. The fast one reads only the exact stream EncodePrefs writes (any library name) straight
+/// into `out`, and returns false for anything else, `out` then unspecified ...
+bool DecodeOwnLayout(std::span<const uint8_t> bytes, Prefs& out);
+/// ... and the general one builds the object graph of any stream and maps it by member names.
+std::optional<Prefs> DecodePrefsGeneral(std::span<const uint8_t> bytes, nrbf::DecodeError& error);
 
 }  // namespace game

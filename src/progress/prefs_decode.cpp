@@ -289,12 +289,28 @@ Prefs ZeroPrefs() {
 
 }  // namespace
 
-std::optional<Prefs> DecodePrefs(std::span<const uint8_t> bytes, DecodeError& error) {
+std::optional<Prefs> DecodePrefsGeneral(std::span<const uint8_t> bytes, DecodeError& error) {
   // Kept from one decode to the next so that a steady stream of saves allocates only the record.
   thread_local Graph graph;
   if (!nrbf::Parse(bytes, graph, error)) return std::nullopt;
   Prefs p = ZeroPrefs();
   if (!Mapper(graph, bytes.size(), error).MapPrefs(p)) return std::nullopt;
+  return p;
+}
+
+bool DecodePrefs(std::span<const uint8_t> bytes, Prefs& out, DecodeError& error) {
+  // Our own files take the direct way; anything else (another writer, an earlier version, damage)
+  // the general reader, which also words every error.
+  if (DecodeOwnLayout(bytes, out)) return true;
+  std::optional<Prefs> p = DecodePrefsGeneral(bytes, error);
+  if (!p) return false;
+  out = std::move(*p);
+  return true;
+}
+
+std::optional<Prefs> DecodePrefs(std::span<const uint8_t> bytes, DecodeError& error) {
+  Prefs p;
+  if (!DecodePrefs(bytes, p, error)) return std::nullopt;
   return p;
 }
 

@@ -1,5 +1,9 @@
-#include "progress/nrbf_writer.h"
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
 #include "progress/prefs_codec.h"
+#include "progress/prefs_layout.h"
 
 namespace game {
 namespace {
@@ -7,90 +11,124 @@ namespace {
 using nrbf::BinaryType;
 using nrbf::PrimitiveType;
 using nrbf::RecordType;
+using prefs_layout::kLibraryId;
+using prefs_layout::kRootId;
 
-constexpr int32_t kRootId = 1;
-constexpr int32_t kLibraryId = 2;
+// The stream's size is known before a byte is written, so the buffer is sized once and filled
+// through a plain pointer: no capacity check per byte.
+class Out {
+ public:
+  explicit Out(uint8_t* p) : p_(p) {}
+  uint8_t* End() const { return p_; }
 
-// The Prefs members in file order with their member type and additional information.
-struct Member {
-  const char* name;
-  BinaryType binary;
-  PrimitiveType primitive;  // for Primitive and PrimitiveArray
-};
-constexpr Member kPrefsMembers[] = {
-    {"gameAudio", BinaryType::Primitive, PrimitiveType::Boolean},
-    {"gameMusic", BinaryType::Primitive, PrimitiveType::Boolean},
-    {"goldCoins", BinaryType::Primitive, PrimitiveType::Int32},
-    {"highScore", BinaryType::Primitive, PrimitiveType::Int32},
-    {"difficulty", BinaryType::Primitive, PrimitiveType::Int32},
-    {"analytic_GameRunCount", BinaryType::Primitive, PrimitiveType::Int32},
-    {"lastSelectedPlayerObj", BinaryType::Primitive, PrimitiveType::Int32},
-    {"lastSelectedMode", BinaryType::Primitive, PrimitiveType::Int32},
-    {"lastSelectedLevel", BinaryType::Primitive, PrimitiveType::Int32},
-    {"fbLoggedIn", BinaryType::Primitive, PrimitiveType::Boolean},
-    {"firstRun", BinaryType::Primitive, PrimitiveType::Boolean},
-    {"tutorialShowed", BinaryType::Primitive, PrimitiveType::Boolean},
-    {"appRated", BinaryType::Primitive, PrimitiveType::Boolean},
-    {"mode2Unlocked", BinaryType::Primitive, PrimitiveType::Boolean},
-    {"isSteerControl", BinaryType::Primitive, PrimitiveType::Boolean},
-    {"gameMode", BinaryType::Class, PrimitiveType::None},
-    {"playerObjectBought", BinaryType::PrimitiveArray, PrimitiveType::Boolean},
-    {"firstTimeOpenTime", BinaryType::Primitive, PrimitiveType::DateTime},
-    {"lastNotificationFireTime", BinaryType::Primitive, PrimitiveType::DateTime},
-    {"lastClaimedRewardTime", BinaryType::Primitive, PrimitiveType::DateTime},
-    {"rewardDay", BinaryType::Primitive, PrimitiveType::Int32},
-};
-
-void Ref(nrbf::Writer& w, int32_t id) {
-  if (id == 0) {
-    w.Record(RecordType::ObjectNull);
-  } else {
-    w.Record(RecordType::MemberReference);
-    w.I32(id);
+  void U8(uint8_t v) { *p_++ = v; }
+  void Record(RecordType t) { U8(static_cast<uint8_t>(t)); }
+  void I32(int32_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    p_[0] = static_cast<uint8_t>(u);
+    p_[1] = static_cast<uint8_t>(u >> 8);
+    p_[2] = static_cast<uint8_t>(u >> 16);
+    p_[3] = static_cast<uint8_t>(u >> 24);
+    p_ += 4;
   }
+  void U64(uint64_t v) {
+    for (int i = 0; i < 8; ++i) p_[i] = static_cast<uint8_t>(v >> (8 * i));
+    p_ += 8;
+  }
+  void Bytes(std::span<const uint8_t> b) {
+    std::memcpy(p_, b.data(), b.size());
+    p_ += b.size();
+  }
+  void String(std::string_view s) {
+    uint32_t n = static_cast<uint32_t>(s.size());
+    while (n >= 0x80) {
+      U8(static_cast<uint8_t>(n | 0x80));
+      n >>= 7;
+    }
+    U8(static_cast<uint8_t>(n));
+    std::memcpy(p_, s.data(), s.size());
+    p_ += s.size();
+  }
+  void Ref(int32_t id) {
+    if (id == 0) {
+      Record(RecordType::ObjectNull);
+    } else {
+      Record(RecordType::MemberReference);
+      I32(id);
+    }
+  }
+  void ArrayHead(int32_t id, size_t length, PrimitiveType type) {
+    Record(RecordType::ArraySinglePrimitive);
+    I32(id);
+    I32(static_cast<int32_t>(length));
+    U8(static_cast<uint8_t>(type));
+  }
+  void BoolArray(int32_t id, const std::vector<bool>& values) {
+    ArrayHead(id, values.size(), PrimitiveType::Boolean);
+    for (bool b : values) *p_++ = b ? 1 : 0;
+  }
+  void IntArray(int32_t id, const std::vector<int32_t>& values) {
+    ArrayHead(id, values.size(), PrimitiveType::Int32);
+    if constexpr (std::endian::native == std::endian::little) {
+      if (!values.empty()) std::memcpy(p_, values.data(), 4 * values.size());
+      p_ += 4 * values.size();
+    } else {
+      for (int32_t v : values) I32(v);
+    }
+  }
+
+ private:
+  uint8_t* p_;
+};
+
+size_t StringSize(std::string_view s) {
+  size_t n = 1;
+  for (size_t v = s.size(); v >= 0x80; v >>= 7) ++n;
+  return n + s.size();
 }
 
-void BoolArray(nrbf::Writer& w, int32_t id, const std::vector<bool>& values) {
-  w.Record(RecordType::ArraySinglePrimitive);
-  w.I32(id);
-  w.I32(static_cast<int32_t>(values.size()));
-  w.Type(PrimitiveType::Boolean);
-  for (bool b : values) w.U8(b ? 1 : 0);
+constexpr size_t kRefSize = 5, kNullSize = 1, kArrayHeadSize = 10;
+
+size_t RefSize(bool present) {
+  return present ? kRefSize : kNullSize;
 }
 
-void IntArray(nrbf::Writer& w, int32_t id, const std::vector<int32_t>& values) {
-  w.Record(RecordType::ArraySinglePrimitive);
-  w.I32(id);
-  w.I32(static_cast<int32_t>(values.size()));
-  w.Type(PrimitiveType::Int32);
-  for (int32_t v : values) w.I32(v);
+size_t StreamSize(const Prefs& p, std::string_view libraryName) {
+  size_t n = sizeof(prefs_layout::kHeader) + 1 + 4 + StringSize(libraryName);
+  n += 1 + 4 + prefs_layout::PrefsClassTail().size();
+  n += 2 + 7 * 4 + 6 + RefSize(p.GameMode().has_value()) +
+       RefSize(p.PlayerObjectBought().has_value()) + 3 * 8 + 4;
+  if (const auto& modes = p.GameMode()) {
+    n += 1 + 4 + 1 + 4 + 4 + prefs_layout::GameModeElementType().size();
+    bool first = true;
+    for (const auto& m : *modes) {
+      n += RefSize(m.has_value());
+      if (!m) continue;
+      n += first ? 1 + 4 + prefs_layout::GameModeClassTail().size() : 1 + 4 + 4;
+      first = false;
+      n += RefSize(m->LevelUnlocked().has_value()) + RefSize(m->LevelStars().has_value());
+      if (m->LevelUnlocked()) n += kArrayHeadSize + m->LevelUnlocked()->size();
+      if (m->LevelStars()) n += kArrayHeadSize + 4 * m->LevelStars()->size();
+    }
+  }
+  if (p.PlayerObjectBought()) n += kArrayHeadSize + p.PlayerObjectBought()->size();
+  return n + 1;
 }
 
 }  // namespace
 
 void EncodePrefs(const Prefs& p, std::string_view libraryName, std::vector<uint8_t>& out) {
-  out.clear();
-  size_t estimate = 640 + libraryName.size();
-  if (p.PlayerObjectBought()) estimate += p.PlayerObjectBought()->size();
-  if (p.GameMode())
-    for (const auto& m : *p.GameMode())
-      if (m)
-        estimate += 40 + (m->LevelUnlocked() ? m->LevelUnlocked()->size() : 0) +
-                    4 * (m->LevelStars() ? m->LevelStars()->size() : 0);
-  out.reserve(estimate);
-  nrbf::Writer w(out);
+  const size_t size = StreamSize(p, libraryName);
+  out.resize(size);
+  Out w(out.data());
 
-  w.Record(RecordType::SerializedStreamHeader);
-  w.I32(kRootId);
-  w.I32(-1);
-  w.I32(1);
-  w.I32(0);
+  w.Bytes(prefs_layout::kHeader);
   w.Record(RecordType::BinaryLibrary);
   w.I32(kLibraryId);
   w.String(libraryName);
 
   // Ids go out in order of first reference: the two arrays of the root first.
-  int32_t nextId = 3;
+  int32_t nextId = kLibraryId + 1;
   const auto& modes = p.GameMode();
   const auto& bought = p.PlayerObjectBought();
   const int32_t modesId = modes ? nextId++ : 0;
@@ -98,19 +136,7 @@ void EncodePrefs(const Prefs& p, std::string_view libraryName, std::vector<uint8
 
   w.Record(RecordType::ClassWithMembersAndTypes);
   w.I32(kRootId);
-  w.String("Prefs");
-  w.I32(static_cast<int32_t>(std::size(kPrefsMembers)));
-  for (const Member& m : kPrefsMembers) w.String(m.name);
-  for (const Member& m : kPrefsMembers) w.Type(m.binary);
-  for (const Member& m : kPrefsMembers) {
-    if (m.binary == BinaryType::Class) {
-      w.String("GameMode[]");
-      w.I32(kLibraryId);
-    } else {
-      w.Type(m.primitive);
-    }
-  }
-  w.I32(kLibraryId);
+  w.Bytes(prefs_layout::PrefsClassTail());
 
   auto boolean = [&](bool b) { w.U8(b ? 1 : 0); };
   auto date = [&](DateTime d) { w.U64(d.ToBinaryRaw()); };
@@ -129,8 +155,8 @@ void EncodePrefs(const Prefs& p, std::string_view libraryName, std::vector<uint8
   boolean(p.AppRated());
   boolean(p.Mode2Unlocked());
   boolean(p.IsSteerControl());
-  Ref(w, modesId);
-  Ref(w, boughtId);
+  w.Ref(modesId);
+  w.Ref(boughtId);
   date(p.FirstTimeOpenTime());
   date(p.LastNotificationFireTime());
   date(p.LastClaimedRewardTime());
@@ -143,12 +169,10 @@ void EncodePrefs(const Prefs& p, std::string_view libraryName, std::vector<uint8
     w.U8(static_cast<uint8_t>(nrbf::BinaryArrayType::Single));
     w.I32(1);
     w.I32(static_cast<int32_t>(modes->size()));
-    w.Type(BinaryType::Class);
-    w.String("GameMode");
-    w.I32(kLibraryId);
-    for (const auto& m : *modes) Ref(w, m ? nextId++ : 0);
+    w.Bytes(prefs_layout::GameModeElementType());
+    for (const auto& m : *modes) w.Ref(m ? nextId++ : 0);
   }
-  if (bought) BoolArray(w, boughtId, *bought);
+  if (bought) w.BoolArray(boughtId, *bought);
 
   if (modes) {
     // The GameMode records, then (breadth-first) the arrays they refer to.
@@ -158,32 +182,26 @@ void EncodePrefs(const Prefs& p, std::string_view libraryName, std::vector<uint8
       if (modeId == firstModeId) {
         w.Record(RecordType::ClassWithMembersAndTypes);
         w.I32(modeId);
-        w.String("GameMode");
-        w.I32(2);
-        w.String("levelUnlocked");
-        w.String("levelStars");
-        w.Type(BinaryType::PrimitiveArray);
-        w.Type(BinaryType::PrimitiveArray);
-        w.Type(PrimitiveType::Boolean);
-        w.Type(PrimitiveType::Int32);
-        w.I32(kLibraryId);
+        w.Bytes(prefs_layout::GameModeClassTail());
       } else {
         w.Record(RecordType::ClassWithId);
         w.I32(modeId);
         w.I32(firstModeId);
       }
       ++modeId;
-      Ref(w, m->LevelUnlocked() ? nextId++ : 0);
-      Ref(w, m->LevelStars() ? nextId++ : 0);
+      w.Ref(m->LevelUnlocked() ? nextId++ : 0);
+      w.Ref(m->LevelStars() ? nextId++ : 0);
     }
     int32_t arrayId = modeId;
     for (const auto& m : *modes) {
       if (!m) continue;
-      if (m->LevelUnlocked()) BoolArray(w, arrayId++, *m->LevelUnlocked());
-      if (m->LevelStars()) IntArray(w, arrayId++, *m->LevelStars());
+      if (m->LevelUnlocked()) w.BoolArray(arrayId++, *m->LevelUnlocked());
+      if (m->LevelStars()) w.IntArray(arrayId++, *m->LevelStars());
     }
   }
   w.Record(RecordType::MessageEnd);
+  // A miscounted size would have written past the buffer: stop rather than save a damaged file.
+  if (w.End() != out.data() + size) std::abort();
 }
 
 std::vector<uint8_t> EncodePrefs(const Prefs& prefs, std::string_view libraryName) {

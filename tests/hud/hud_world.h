@@ -46,6 +46,8 @@ struct WorldOptions {
   double interstitialFill = 1;
   /// The record's layout preference.
   bool steering = false;
+  /// How many of the fixture's six level descriptions the content holds (the record keeps six).
+  int levels = 6;
 };
 
 inline std::string TestName() {
@@ -57,7 +59,7 @@ inline std::string TestName() {
 }
 
 /// assets/ with the fixture's build list, scenes and level descriptions in place of the game's.
-inline std::string MakeContent() {
+inline std::string MakeContent(int levels = 6) {
   // A folder of its own for every world, also for the worlds one test makes in turn.
   static int made = 0;
   const fs::path dir =
@@ -69,8 +71,13 @@ inline std::string MakeContent() {
   for (const char* d : {"Audio", "Fonts", "Ads"}) fs::create_directory_symlink(assets / d, dir / d);
   for (const char* d : {"Menues", "Sprites"})
     fs::create_directory_symlink(assets / "Resources" / d, dir / "Resources" / d);
-  fs::create_directory_symlink(fixture / "Resources" / "Templates",
-                               dir / "Resources" / "Templates");
+  const fs::path descriptions = fs::path("Templates") / "LevelsScriptables";
+  fs::create_directories(dir / "Resources" / descriptions);
+  for (int n = 0; n < levels; ++n) {
+    const std::string file = std::to_string(n) + ".json";
+    fs::create_symlink(fixture / "Resources" / descriptions / file,
+                       dir / "Resources" / descriptions / file);
+  }
   fs::create_directory_symlink(fixture / "Scenes", dir / "Scenes");
   fs::create_symlink(fixture / "build.json", dir / "build.json");
   return dir.string();
@@ -97,7 +104,7 @@ class HudWorld {
  public:
   static constexpr double kFrame = 1.0 / 64;
 
-  explicit HudWorld(WorldOptions o = {}) : content_(MakeContent()) {
+  explicit HudWorld(WorldOptions o = {}) : content_(MakeContent(o.levels)) {
     vhtest::HeadlessWorld::Options w;
     w.assetsDir = content_;
     w.fps = 64;

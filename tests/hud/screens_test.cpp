@@ -95,6 +95,30 @@ TEST(LevelComplete, AgainWhenTheModeIsFullyOpen) {
   EXPECT_EQ(w.Unlocked(), Flags({0, 1, 2, 3, 4, 5}));
 }
 
+// The record holds six levels a mode, the content four: level 3 is the mode's last level.
+TEST(LevelComplete, TheLastLevelIsTheContentsWhenTheRecordHoldsMore) {
+  struct Case {
+    int level;
+    std::vector<int> openAfter;
+    bool nextShown, mode2;
+  };
+  for (const Case& c : {Case{2, {0, 1, 2, 3}, true, false}, Case{3, {0, 1, 2, 3}, false, true}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    WorldOptions o;
+    o.levels = 4;
+    HudWorld w(o);
+    w.Record(c.level, c.level);
+    ASSERT_NE(w.w().Spawn("Menues/LevelComplete"), nullptr);
+    w.Frames(1);
+    EXPECT_EQ(w.Unlocked(), Flags(c.openAfter));
+    EXPECT_EQ(w.Shown("Next"), c.nextShown);
+    EXPECT_EQ(w.prefs().Mode2Unlocked(), c.mode2);
+    if (!c.nextShown) continue;
+    ASSERT_TRUE(w.w().Click("Next"));
+    EXPECT_EQ(w.prefs().LastSelectedLevel(), 3);
+  }
+}
+
 TEST(LevelComplete, RestartAndHomeKeepTheSelection) {
   const std::pair<const char*, int> cases[] = {{"Restart", kGame}, {"Home", kMenu}};
   for (auto [widget, scene] : cases) {
