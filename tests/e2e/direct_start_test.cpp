@@ -2,12 +2,15 @@
 // on a first launch (no consent popup, the first-run bookkeeping still done).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "app/app_main.h"
 #include "app/game_systems.h"
 #include "core/game_manager.h"
+#include "core/level_count.h"
 #include "core/toolbox.h"
 #include "level/gameplay_script.h"
 #include "progress/db.h"
@@ -44,6 +47,43 @@ TEST(DirectStart, CommandLineTakesALevelAndAMode) {
       EXPECT_FALSE(err.str().empty());
     }
   }
+}
+
+TEST(DirectStart, ALevelOrModePastTheContentIsRefusedWithTheRangeThereIs) {
+  struct Case {
+    int level, mode, levels, modes;
+    int exit;
+    const char* says;
+  };
+  for (const Case& c : std::vector<Case>{
+           {2, 1, 3, 2, -1, ""},
+           {-1, 0, 3, 2, -1, ""},
+           {3, 0, 3, 2, 1, "--level 3 is past the last level: the game has 3 levels (0 to 2)"},
+           {0, 5, 3, 2, 1, "--mode 5 is past the last mode: the game has 2 modes (0 to 1)"},
+           {-1, 2, 3, 2, 1, "--mode 2 is past the last mode"},
+           {0, 0, 0, 2, 1, "the game has no levels"},
+       }) {
+    SCOPED_TRACE(std::to_string(c.level) + "/" + std::to_string(c.mode));
+    game::AppOptions o;
+    o.level = c.level;
+    o.mode = c.mode;
+    std::ostringstream err;
+    EXPECT_EQ(game::CheckDirectStartRange(o, c.levels, c.modes, err), c.exit);
+    EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().empty(), c.exit < 0);
+  }
+}
+
+TEST(DirectStart, TheContentsLevelsAreTheDescriptionsThatFollowOneAnotherFromZero) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vh-level-count";
+  std::filesystem::remove_all(dir);
+  const std::filesystem::path levels = dir / "Templates" / "LevelsScriptables";
+  std::filesystem::create_directories(levels / "2.json");  // a folder is no level
+  for (const char* name : {"0.json", "1.json", "3.json"}) std::ofstream(levels / name) << "{}";
+  EXPECT_EQ(game::CountLevels(dir.string()), 2);
+  EXPECT_EQ(game::CountLevels((dir / "none").string()), 0);
+  std::filesystem::remove_all(dir);
+  EXPECT_GE(game::CountLevels(std::string(VH_ASSETS_DIR) + "/Resources"), 3);
 }
 
 TEST(DirectStart, FirstLaunchGoesStraightToTheLevelsGameSceneWithoutTheConsentPopup) {
