@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "app/game_systems.h"
+#include "core/content_count.h"
 #include "core/game_manager.h"
-#include "core/level_count.h"
 #include "core/toolbox.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
@@ -127,8 +127,7 @@ int RunApp(const AppOptions& o) {
     const game::DB* db = Toolbox::DB();
     const int modes =
         db && db->prefs.GameMode() ? static_cast<int>(db->prefs.GameMode()->size()) : 0;
-    if (CheckDirectStartRange(o, CountLevels(eng.resources().resourcesDir()), modes, std::cerr) >=
-        0)
+    if (CheckDirectStartRange(o, LevelCount(eng.resources().resourcesDir()), modes, std::cerr) >= 0)
       return 1;
   }
   // The app starts with the player's focus; the window reports each later loss and return.

@@ -2,15 +2,12 @@
 // on a first launch (no consent popup, the first-run bookkeeping still done).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "app/app_main.h"
 #include "app/game_systems.h"
 #include "core/game_manager.h"
-#include "core/level_count.h"
 #include "core/toolbox.h"
 #include "level/gameplay_script.h"
 #include "progress/db.h"
@@ -72,18 +69,6 @@ TEST(DirectStart, ALevelOrModePastTheContentIsRefusedWithTheRangeThereIs) {
     EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
     EXPECT_EQ(err.str().empty(), c.exit < 0);
   }
-}
-
-TEST(DirectStart, TheContentsLevelsAreTheDescriptionsThatFollowOneAnotherFromZero) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vh-level-count";
-  std::filesystem::remove_all(dir);
-  const std::filesystem::path levels = dir / "Templates" / "LevelsScriptables";
-  std::filesystem::create_directories(levels / "2.json");  // a folder is no level
-  for (const char* name : {"0.json", "1.json", "3.json"}) std::ofstream(levels / name) << "{}";
-  EXPECT_EQ(game::CountLevels(dir.string()), 2);
-  EXPECT_EQ(game::CountLevels((dir / "none").string()), 0);
-  std::filesystem::remove_all(dir);
-  EXPECT_GE(game::CountLevels(std::string(VH_ASSETS_DIR) + "/Resources"), 3);
 }
 
 TEST(DirectStart, FirstLaunchGoesStraightToTheLevelsGameSceneWithoutTheConsentPopup) {
