@@ -57,6 +57,12 @@ bool Renderer::Init(std::string& error) {
   if (!skyProgram_) return false;
   overlayProgram_ = BuildProgram(kOverlayVertexShader, kOverlayFragmentShader, "overlay", error);
   if (!overlayProgram_) return false;
+  resolveProgram_ = BuildProgram(kResolveVertexShader, kResolveFragmentShader, "resolve", error);
+  if (!resolveProgram_) return false;
+  resolveTexel_ = gl::GetUniformLocation(resolveProgram_, "uTexel");
+  resolveFilter_ = gl::GetUniformLocation(resolveProgram_, "uFilter");
+  resolveImage_ = gl::GetUniformLocation(resolveProgram_, "uImage");
+  gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 
   auto u = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
   GLuint p = meshProgram_;
@@ -145,17 +151,18 @@ Renderer::~Renderer() {
   });
   textures_.ForEach([](GpuTexture& t) { gl::DeleteTextures(1, &t.name); });
   for (auto& [serial, t] : atlasTextures_) gl::DeleteTextures(1, &t.name);
-  for (GLuint prog : {meshProgram_, shadowProgram_, skyProgram_, overlayProgram_})
+  for (GLuint prog : {meshProgram_, shadowProgram_, skyProgram_, overlayProgram_, resolveProgram_})
     if (prog) gl::DeleteProgram(prog);
   GLuint buffers[] = {instanceBuffer_, overlayVbo_, overlayEbo_};
   gl::DeleteBuffers(3, buffers);
   GLuint vaos[] = {overlayVao_, emptyVao_};
   gl::DeleteVertexArrays(2, vaos);
-  GLuint textures[] = {whiteTexture_, shadowMap_, stillMap_, frameColor_};
-  gl::DeleteTextures(4, textures);
-  gl::DeleteRenderbuffers(1, &frameDepth_);
-  GLuint fbos[] = {shadowFbo_, stillFbo_, frameFbo_};
-  gl::DeleteFramebuffers(3, fbos);
+  GLuint textures[] = {whiteTexture_, shadowMap_, stillMap_, frameColor_, sceneColor_};
+  gl::DeleteTextures(5, textures);
+  GLuint renderbuffers[] = {frameDepth_, sceneDepth_, msaaColor_, msaaDepth_};
+  gl::DeleteRenderbuffers(4, renderbuffers);
+  GLuint fbos[] = {shadowFbo_, stillFbo_, frameFbo_, sceneFbo_, msaaFbo_};
+  gl::DeleteFramebuffers(5, fbos);
 }
 
 MeshId Renderer::CreateMesh(const MeshData& mesh, std::string* error) {
@@ -295,6 +302,73 @@ void Renderer::EnsureTarget(int width, int height) {
   haveFrame_ = false;
 }
 
+void Renderer::EnsureSceneTarget(int width, int height, int samples) {
+  if (sceneFbo_ && width == sceneWidth_ && height == sceneHeight_ && samples == sceneSamples_)
+    return;
+  if (!sceneFbo_) {
+    gl::GenFramebuffers(1, &sceneFbo_);
+    gl::GenTextures(1, &sceneColor_);
+    gl::GenRenderbuffers(1, &sceneDepth_);
+  }
+  sceneWidth_ = width;
+  sceneHeight_ = height;
+  sceneSamples_ = samples;
+  gl::BindTexture(GL_TEXTURE_2D, sceneColor_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  if (samples > 0) {
+    if (!msaaFbo_) {
+      gl::GenFramebuffers(1, &msaaFbo_);
+      gl::GenRenderbuffers(1, &msaaColor_);
+      gl::GenRenderbuffers(1, &msaaDepth_);
+    }
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width,
+                                       height);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) maxSamples_ = 0;
+  }
+}
+
+void Renderer::ResolveScene(int width, int height, bool filter) {
+  if (sceneSamples_ > 0) {
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+    gl::BlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  gl::Viewport(0, 0, width, height);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_BLEND);
+  gl::Disable(GL_CULL_FACE);
+  gl::DepthMask(GL_FALSE);
+  gl::UseProgram(resolveProgram_);
+  gl::Uniform2f(resolveTexel_, 1.0f / static_cast<float>(sceneWidth_),
+                1.0f / static_cast<float>(sceneHeight_));
+  gl::Uniform1i(resolveFilter_, filter ? 1 : 0);
+  gl::Uniform1i(resolveImage_, 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, sceneColor_);
+  gl::BindVertexArray(emptyVao_);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.sceneDrawCalls;
+  gl::DepthMask(GL_TRUE);
+}
+
 void Renderer::Render(const SceneDrawList& scene, const OverlayList& overlay, int width,
                       int height) {
   width = std::clamp(width, 1, 16384);
@@ -312,6 +386,31 @@ void Renderer::Render(const SceneDrawList& scene, const OverlayList& overlay, in
   gl::ClearDepth(1.0);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  // The 3D part goes through its own target when it is drawn smaller or smoothed.
+  const float scale = std::clamp(quality_.scale, 0.25f, 1.0f);
+  Antialias aa = quality_.antialias;
+  if (aa == Antialias::Multisample && MultisampleLevel() == 0) aa = Antialias::PostFilter;
+  const bool indirect = scale < 0.999f || aa != Antialias::Off;
+  int sw = width, sh = height;
+  targetFbo_ = frameFbo_;
+  if (indirect) {
+    sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    const int samples = aa == Antialias::Multisample ? MultisampleLevel() : 0;
+    EnsureSceneTarget(sw, sh, samples);
+    if (samples > 0 && maxSamples_ == 0) {  // the multisampled buffers were refused
+      aa = Antialias::PostFilter;
+      EnsureSceneTarget(sw, sh, 0);
+    }
+    targetFbo_ = sceneSamples_ > 0 ? msaaFbo_ : sceneFbo_;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    gl::Viewport(0, 0, sw, sh);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  stats_.sceneWidth = sw;
+  stats_.sceneHeight = sh;
+  stats_.antialias = aa;
+
   cameraOrder_.clear();
   for (uint32_t i = 0; i < scene.cameras.size(); ++i) cameraOrder_.push_back(i);
   // Insertion sort: stable like the cameras' depth order needs, and unlike std::stable_sort it
@@ -323,7 +422,8 @@ void Renderer::Render(const SceneDrawList& scene, const OverlayList& overlay, in
       cameraOrder_[j] = cameraOrder_[j - 1];
     cameraOrder_[j] = c;
   }
-  for (uint32_t i : cameraOrder_) RenderCamera(scene, scene.cameras[i], width, height);
+  for (uint32_t i : cameraOrder_) RenderCamera(scene, scene.cameras[i], sw, sh);
+  if (indirect) ResolveScene(width, height, aa == Antialias::PostFilter);
 
   RenderOverlay(overlay, width, height);
   stats_.drawCalls = stats_.sceneDrawCalls + stats_.shadowDrawCalls + stats_.overlayDrawCalls;
@@ -480,7 +580,7 @@ bool Renderer::RenderShadowMap(const SceneDrawList& scene, const CameraView& cam
     DrawCasters(shadowPlan_, lightViewProj);
     shadowSource_ = shadowMap_;
   }
-  gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   return true;
 }
 

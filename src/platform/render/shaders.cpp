@@ -210,6 +210,54 @@ void main() {
 }
 )";
 
+const char* const kResolveVertexShader = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Scales the 3D picture to the frame; with the filter on it also smooths its edges: where the
+// brightness changes across a pixel's diagonal neighbours it blends along the edge they show.
+const char* const kResolveFragmentShader = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform vec2 uTexel;
+uniform int uFilter;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 m = texture(uImage, vUv).rgb;
+  if (uFilter == 0) {
+    fragColor = vec4(m, 1.0);
+    return;
+  }
+  float nw = Luma(texture(uImage, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+  float ne = Luma(texture(uImage, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+  float sw = Luma(texture(uImage, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+  float se = Luma(texture(uImage, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+  float lm = Luma(m);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.04, hi * 0.12)) {
+    fragColor = vec4(m, 1.0);
+    return;
+  }
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  float k = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * k, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 a = 0.5 * (texture(uImage, vUv - dir * (1.0 / 6.0)).rgb +
+                  texture(uImage, vUv + dir * (1.0 / 6.0)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(uImage, vUv - dir * 0.5).rgb +
+                             texture(uImage, vUv + dir * 0.5).rgb);
+  float lb = Luma(b);
+  fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+}
+)";
+
 const char* const kOverlayVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;

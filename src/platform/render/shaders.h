@@ -23,6 +23,8 @@ extern const char* const kShadowVertexShader;
 extern const char* const kShadowFragmentShader;
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
+extern const char* const kResolveVertexShader;
+extern const char* const kResolveFragmentShader;
 extern const char* const kOverlayVertexShader;
 extern const char* const kOverlayFragmentShader;
 
