@@ -70,7 +70,7 @@ struct DirectionalLight {
   float intensity = 1.0f;
   bool shadows = true;
   float shadowStrength = 0.8f;   ///< 0 = no darkening, 1 = only ambient in shadow
-  float shadowDistance = 80.0f;  ///< metres from the camera that get shadows
+  float shadowDistance = 60.0f;  ///< metres ahead of the camera that get shadows
 };
 
 /// A spot or point light (headlights, lamp posts): no shadows, fading out to its range.

@@ -117,8 +117,10 @@ bool Renderer::Init(std::string& error) {
     gl::BindTexture(GL_TEXTURE_2D, *map);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
                    GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Each test is one texel; the shader weighs its neighbours itself (software rasterisers
+    // do not filter depth comparisons).
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -709,7 +711,6 @@ void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, i
   gl::UniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, viewProj.m);
   gl::UniformMatrix4fv(mu_.lightViewProj, 1, GL_FALSE, lightViewProj.m);
   gl::Uniform1f(mu_.normalOffset, texelWorld * 1.5f);
-  // PCF taps a texel apart each side.
   const float tap = 1.0f / static_cast<float>(kShadowMapSize);
   gl::Uniform2f(mu_.shadowTexel, tap, tap);
   const DirectionalLight& light = scene.light;

@@ -50,9 +50,9 @@ struct FrameStats {
   uint32_t instances = 0;  ///< meshes drawn (all cameras)
   uint32_t culled = 0;
   uint64_t triangles = 0;
-  uint32_t stillShadowRenders = 0;  ///< times the still world's shadow map was redrawn
-  int sceneWidth = 0, sceneHeight = 0;  ///< pixels the 3D part was drawn at
-  Antialias antialias = Antialias::Off; ///< what smoothed it
+  uint32_t stillShadowRenders = 0;       ///< times the still world's shadow map was redrawn
+  int sceneWidth = 0, sceneHeight = 0;   ///< pixels the 3D part was drawn at
+  Antialias antialias = Antialias::Off;  ///< what smoothed it
 };
 
 class Renderer {

@@ -64,7 +64,7 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform int uShadows;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;  // PCF tap spacing in shadow-map uv
+uniform vec2 uShadowTexel;  // one shadow-map texel in uv
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uCameraPos;
 uniform int uFogMode;
@@ -83,12 +83,22 @@ out vec4 fragColor;
 float ShadowFactor() {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Four hardware-filtered taps: each blends 2x2 texels, together a soft 3x3-texel edge.
-  float s = texture(uShadowMap, vec3(p.xy + vec2(-uShadowTexel.x, -uShadowTexel.y), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(uShadowTexel.x, -uShadowTexel.y), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(-uShadowTexel.x, uShadowTexel.y), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(uShadowTexel.x, uShadowTexel.y), p.z));
-  return s * 0.25;
+  // A box two texels wide slid smoothly over the map: the nine nearest texels' tests, the outer
+  // ones weighted by how far the box reaches into them. The edge comes out as a soft ramp that
+  // follows the caster's outline, where single tests would draw the map's texel stairs.
+  vec2 t = p.xy / uShadowTexel - 0.5;
+  vec2 c = floor(t + 0.5);
+  vec2 d = t - c;
+  vec3 wx = vec3(0.5 - d.x, 1.0, 0.5 + d.x);
+  vec3 wy = vec3(0.5 - d.y, 1.0, 0.5 + d.y);
+  float sum = 0.0;
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      vec2 uv = (c + vec2(float(i - 1), float(j - 1)) + 0.5) * uShadowTexel;
+      sum += wx[i] * wy[j] * texture(uShadowMap, vec3(uv, p.z));
+    }
+  }
+  return sum * 0.25;
 }
 
 vec3 SkyColor(vec3 dir) {

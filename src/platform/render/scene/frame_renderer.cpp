@@ -36,9 +36,8 @@ void FrameRenderer::ChooseQuality() {
                 : aa == 1 ? render::Antialias::PostFilter
                           : render::Antialias::Multisample;
   const float user = static_cast<float>(std::clamp(settings.GetInt(scaleKey_, 100), 50, 100)) / 100;
-  const double now = std::chrono::duration<double>(
-                         std::chrono::steady_clock::now().time_since_epoch())
-                         .count();
+  const double now =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   const double period = lastDraw_ > 0 ? now - lastDraw_ : 0;
   lastDraw_ = now;
   if (settings.GetInt(dynamicKey_, 1) == 0) {
@@ -76,8 +75,7 @@ void FrameRenderer::Draw(int width, int height) {
   if (UiSystem* ui = engine_.GetSystem<UiSystem>()) {
     ui->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
     ui->SetUserScale(
-        static_cast<float>(std::clamp(engine_.settings().GetInt(uiScaleKey_, 100), 75, 125)) /
-        100);
+        static_cast<float>(std::clamp(engine_.settings().GetInt(uiScaleKey_, 100), 75, 125)) / 100);
     ui->BuildDrawList(uiList_);
     ui_->Append(uiList_, overlay_);
   }
