@@ -101,7 +101,7 @@ TEST(DirectStart, FirstLaunchGoesStraightToTheLevelsGameSceneWithoutTheConsentPo
   w.StepFrames(2);
   ASSERT_NE(game::Toolbox::GameplayScript(), nullptr);
   ASSERT_NE(game::Toolbox::GameplayScript()->PlayerObject(), nullptr);
-  EXPECT_EQ(game::Toolbox::GameplayScript()->PlayerObject()->name, "LargeCar");
+  EXPECT_EQ(game::Toolbox::GameplayScript()->PlayerObject()->name, "Saloon");
 }
 
 }  // namespace

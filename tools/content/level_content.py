@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the first game scene (Scenes/Game1), levels 0 to 2 (their descriptions and templates),
-the two vehicles, the animator controllers of the moving obstacles and the barrier, and the
+the animator controllers of the moving obstacles and the barrier, and the
 blackout screen into assets/.
 
 Units are metres; the world is y-up with z forward. Every level is a parking task whose finish is
@@ -10,6 +10,7 @@ trigger is the bay shrunk by the level's car, so the run completes only once the
 inside the bay."""
 import json
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -53,7 +54,7 @@ def box(size, center=None, trigger=False):
     return c
 
 
-FINISH_HEIGHT = 2.6  # the sensor mast's height on both cars
+FINISH_HEIGHT = 2.6  # the sensor mast's height on every car (make_vehicles.py)
 
 
 # Materials ------------------------------------------------------------------------------------
@@ -95,71 +96,12 @@ for name, fields in MATERIALS.items():
     write("Resources/Materials/%s.json" % name, dict({"asset": "Material"}, **fields))
 
 
-# Vehicles -------------------------------------------------------------------------------------
+# Vehicles: make_vehicles.py writes them from the data sheet; the bays are sized from it too.
 
-CARS = [
-    # A compact hatchback: short, light, quick to turn.
-    dict(name="CompactCar", paint="CarCompact", size=[1.7, 0.75, 3.9], center=[0, 0.72, 0], mass=1050,
-         track=0.74, front=1.22, rear=-1.2, radius=0.31, torque=230, maxTorqueRpm=3800,
-         upshift=5600, top=140, steer=40, slip=2.1, brake=3000,
-         gears=[3.5, 2.2, 1.55, 1.2, 0.98, 0.82], final=3.9, com=[0, 0.42, 0.05]),
-    # A large estate: long, heavy, more torque, a wider turning circle.
-    dict(name="LargeCar", paint="CarLarge", size=[2.0, 0.95, 4.9], center=[0, 0.85, 0], mass=1900,
-         track=0.88, front=1.6, rear=-1.5, radius=0.37, torque=420, maxTorqueRpm=3000,
-         upshift=4800, top=170, steer=33, slip=2.0, brake=4600,
-         gears=[3.2, 2.0, 1.4, 1.1, 0.9, 0.75], final=3.6, com=[0, 0.5, 0.0]),
-]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from vehicle_specs import VEHICLES  # noqa: E402
 
-
-def vehicle(c):
-    wheels, models = [], []
-    y = 0.55 if c["name"] == "CompactCar" else 0.62
-    for i, (x, z, front) in enumerate([(-c["track"], c["front"], True), (c["track"], c["front"], True),
-                                       (-c["track"], c["rear"], False), (c["track"], c["rear"], False)]):
-        wheels.append({"position": [x, y, z], "radius": c["radius"], "steered": front,
-                       "driven": not front, "handbrake": not front})
-        d = 2 * c["radius"]
-        models.append(obj("Wheel%d" % i, pos=[x, c["radius"], z], oid="wheel%d" % i, children=[
-            shape("Tyre", "cylinder", "Tyre", rot=[0, 0, 90], scale=[d, 0.11, d])]))
-    w, h, l = c["size"]
-    sounds = []
-    for band, clip in (("Low", "engine-normal-low"), ("Medium", "engine-normal-medium"),
-                       ("High", "engine-normal-high"), ("Idle", "engine-normal-idle")):
-        sounds.append(obj("Engine" + band, oid="engine" + band, comps=[
-            {"type": "AudioSource", "clip": "Audio/" + clip, "loop": True, "volume": 0,
-             "playOnAwake": False}]))
-    settings = {"mass": c["mass"], "chassisSize": c["size"], "chassisCenter": c["center"],
-                "centerOfMass": c["com"], "wheels": wheels, "frictionSlip": c["slip"],
-                "maxTorque": c["torque"], "maxTorqueRpm": c["maxTorqueRpm"],
-                "upshiftRpm": c["upshift"], "gearRatios": c["gears"], "finalDrive": c["final"],
-                "topSpeed": c["top"], "maxSteerAngle": c["steer"], "brakeForce": c["brake"]}
-    root = obj(c["name"], tag="Player", comps=[
-        {"type": "Rigidbody", "mass": c["mass"], "angularDrag": 0.05},
-        box(c["size"], c["center"]),
-        {"type": "VehicleController", "settings": settings, "turboEffect": "#turbo",
-         "exhaustFlameEffect": "#flame", "wheelModels": ["#wheel%d" % i for i in range(4)],
-         "engineSoundLow": "#engineLow", "engineSoundMedium": "#engineMedium",
-         "engineSoundHigh": "#engineHigh", "engineSoundIdle": "#engineIdle"},
-        {"type": "VehicleTriggerHandler"},
-        # The pickups' contact: the car's footprint in the ground plane.
-        {"type": "Rigidbody2D"},
-        {"type": "BoxCollider2D", "size": [w, l], "isTrigger": True},
-    ], children=models + sounds + [
-        shape("Body", "box", c["paint"], pos=c["center"], scale=c["size"]),
-        shape("Cabin", "box", "Glass", pos=[0, c["center"][1] + h * 0.75, -0.1 * l],
-              scale=[w * 0.86, h * 0.7, l * 0.5]),
-        # Reaches the finish triggers over the bays; nothing else lives at this height.
-        obj("FinishSensor", pos=[0, FINISH_HEIGHT, 0], comps=[box([0.2, 0.3, 0.2], trigger=True)]),
-        obj("Turbo", oid="turbo", pos=[0, c["center"][1], -l / 2], active=False, comps=[
-            mr("sphere", "Turbo")], scale=[0.5, 0.3, 0.3]),
-        obj("ExhaustFlame", oid="flame", pos=[w * 0.3, 0.35, -l / 2 - 0.15], active=False,
-            rot=[-90, 0, 0], scale=[0.18, 0.2, 0.18], comps=[mr("cone", "Flame")]),
-    ])
-    return {"root": root}
-
-
-for n, c in enumerate(CARS):
-    write("Resources/Templates/PlayerObj/%d.json" % n, vehicle(c))
+CARS = [{"name": c["name"], "size": [c["width"], c["height"], c["length"]]} for c in VEHICLES]
 
 
 # Animator controllers ----------------------------------------------------------------------

@@ -473,6 +473,9 @@ std::shared_ptr<ParsedFile> ParseDocument(const std::string& text, const std::st
     } else if (key == "name") {
       if (!v.is_string()) return set("/name", codec::Expected("a string", v));
       file->sceneName = v.get<std::string>();
+    } else if (key == "generated") {
+      // Names the generator that wrote the file; the game has no use for it.
+      if (!v.is_string()) return set("/generated", codec::Expected("a string", v));
     } else {
       return set("/" + Escape(key), "unknown key '" + key + "'");
     }

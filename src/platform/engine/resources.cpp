@@ -147,6 +147,11 @@ std::shared_ptr<Asset> Resources::LoadJson(const std::string& file, const std::s
     ctx.file = file;
     for (auto& [key, value] : doc.items()) {
       if (key == "asset") continue;
+      if (key == "generated") {
+        if (value.is_string()) continue;
+        *error = file + ": /generated: " + codec::Expected("a string", value);
+        return nullptr;
+      }
       const FieldInfo* f = t->FindField(key);
       if (!f) {
         *error = file + ": /" + key + ": unknown field '" + key + "' of " + t->name;

@@ -22,6 +22,7 @@ TEST_F(DataFile, ReadsEveryFieldKindBeforeAnyAwake) {
   std::string error;
   auto roots = Build(R"({
     // comments are allowed
+    "generated": "tools/content/x.py: a generator's note, not read",
     "root": {
       "name": "Root", "tag": "Player", "layer": 5, "position": [1, 2, 3], "rotation": [0, 90, 0],
       "scale": [2, 2, 2],
@@ -107,6 +108,8 @@ const Malformed kMalformed[] = {
     {"neither root nor objects", R"({"name": "x"})",
      R"(t.json: /: expected "root" (a template) or "objects" (a scene))"},
     {"unknown object key", R"({"root": {"nmae": "x"}})", "t.json: /root/nmae: unknown key 'nmae'"},
+    {"generator note not a string", R"({"generated": true, "root": {}})",
+     "t.json: /generated: expected a string, got boolean"},
     {"unknown component type",
      R"({"root": {"children": [{}, {"components": [{"type": "Panell"}]}]}})",
      "t.json: /root/children/1/components/0/type: unknown component type 'Panell'"},
