@@ -176,5 +176,54 @@ TEST_F(ModelTest, MeshesThatStandStillForAWhileLeaveTheMovingShadowPass) {
   EXPECT_FALSE(list.draws[1].moving);  // parked
 }
 
+TEST_F(ModelTest, RainFallsAroundTheCameraAndWetsTheGroundWhileItIsOn) {
+  std::string error;
+  ASSERT_TRUE(Build(R"({ "root": { "name": "Set", "children": [
+      { "name": "Main Camera", "tag": "MainCamera", "position": [100, 3, -40],
+        "components": [ { "type": "Camera" } ] },
+      { "name": "Rain", "components": [ { "type": "Precipitation", "intensity": 0.5,
+                                          "count": 400, "radius": 10, "height": 8 } ] } ] } })",
+                    &error))
+      << error;
+  world->StepFrames(1);
+  Draw();
+  EXPECT_FLOAT_EQ(list.weather.wetness, 0.5f);
+  EXPECT_FLOAT_EQ(list.weather.snow, 0.0f);
+  ASSERT_EQ(list.draws.size(), 200u);  // half the drops at half the intensity
+  std::vector<float> heights;
+  for (const auto& d : list.draws) {
+    Vec3 p = d.model.MultiplyPoint({0, 0, 0});
+    EXPECT_LE(std::fabs(p.x - 100), 10.01f);
+    EXPECT_LE(std::fabs(p.z + 40), 10.01f);
+    EXPECT_GE(p.y, 0);
+    EXPECT_LE(p.y, 8.01f);
+    EXPECT_FALSE(d.castShadows);
+    heights.push_back(p.y);
+  }
+  world->StepSeconds(0.1);
+  Draw();
+  int fell = 0;
+  for (size_t i = 0; i < heights.size(); ++i)
+    fell += list.draws[i].model.MultiplyPoint({0, 0, 0}).y < heights[i] ? 1 : 0;
+  EXPECT_GT(fell, 150);  // all but those that wrapped round to the top
+
+  world->Find("Rain")->SetActive(false);
+  Draw();
+  EXPECT_TRUE(list.draws.empty());
+  EXPECT_FLOAT_EQ(list.weather.wetness, 0.0f);
+}
+
+TEST_F(ModelTest, SnowTintsTheGround) {
+  std::string error;
+  ASSERT_TRUE(Build(R"({ "root": { "name": "Snow", "components": [
+      { "type": "Camera" }, { "type": "Precipitation", "kind": "Snow", "intensity": 0.8 } ] } })",
+                    &error))
+      << error;
+  Draw();
+  EXPECT_FLOAT_EQ(list.weather.snow, 0.8f);
+  EXPECT_FLOAT_EQ(list.weather.wetness, 0.0f);
+  EXPECT_EQ(list.draws.size(), 560u);
+}
+
 }  // namespace
 }  // namespace rstest

@@ -79,6 +79,13 @@ Light* RenderScene::sun() const {
   return nullptr;
 }
 
+void RenderScene::Add(Precipitation* p) {
+  AddOrdered(precipitation_, p);
+}
+void RenderScene::Remove(Precipitation* p) {
+  RemoveOrdered(precipitation_, p);
+}
+
 void RenderScene::Add(Light* l) {
   AddOrdered(lights_, l);
 }
@@ -100,6 +107,7 @@ void RenderScene::Shutdown() {
   spriteRenderers_.clear();
   cameras_.clear();
   lights_.clear();
+  precipitation_.clear();
   settings_.clear();
 }
 

@@ -15,6 +15,7 @@ class SpriteRenderer;
 class Camera;
 class Light;
 class RenderSettings;
+class Precipitation;
 
 class RenderScene : public System {
  public:
@@ -49,6 +50,12 @@ class RenderScene : public System {
   void Remove(Light* l);
   void Add(RenderSettings* s);
   void Remove(RenderSettings* s);
+  void Add(Precipitation* p);
+  void Remove(Precipitation* p);
+  /// The falling rain or snow: the most recently enabled, nullptr when none.
+  Precipitation* precipitation() const {
+    return precipitation_.empty() ? nullptr : precipitation_.back();
+  }
 
   void Shutdown() override;
 
@@ -59,6 +66,7 @@ class RenderScene : public System {
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<RenderSettings*> settings_;
+  std::vector<Precipitation*> precipitation_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "platform/render/scene/mesh_renderer.h"
 #include "platform/render/scene/model.h"
 #include "platform/render/scene/model_asset.h"
+#include "platform/render/scene/precipitation.h"
 #include "platform/render/scene/render_scene.h"
 #include "platform/render/scene/render_settings.h"
 #include "platform/render/scene/sprite_renderer.h"
@@ -69,6 +70,16 @@ void RegisterRenderSceneTypes() {
       .Field("material", &Model::material)
       .Field("castShadows", &Model::castShadows)
       .Field("receiveShadows", &Model::receiveShadows);
+
+  r.Enum<PrecipitationKind>("PrecipitationKind",
+                            {{"Rain", PrecipitationKind::Rain}, {"Snow", PrecipitationKind::Snow}});
+  r.Component<Precipitation>()
+      .Field("kind", &Precipitation::kind)
+      .Field("intensity", &Precipitation::intensity)
+      .Field("count", &Precipitation::count)
+      .Field("radius", &Precipitation::radius)
+      .Field("height", &Precipitation::height)
+      .Field("material", &Precipitation::material);
 
   r.Component<SpriteRenderer>()
       .Field("sprite", &SpriteRenderer::sprite)
