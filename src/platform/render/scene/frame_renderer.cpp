@@ -75,6 +75,13 @@ void FrameRenderer::ChooseQuality() {
 }
 
 void FrameRenderer::Draw(int width, int height) {
+  const auto start = std::chrono::steady_clock::now();
+  const double sinceLast =
+      lastDraw_ > 0 ? std::chrono::duration<double>(start.time_since_epoch()).count() - lastDraw_
+                    : 0;
+  if (engine_.input().GetKeyDown(KeyCode::F3)) showStats = !showStats;
+  if (showStats && sinceLast > 0)
+    stats_.Record(sinceLast, engine_.time().lastFrame, drawSeconds_, renderer_->Stats());
   cache_->BeginFrame();
   ChooseQuality();
   RenderScene* live = engine_.GetSystem<RenderScene>();
@@ -94,7 +101,9 @@ void FrameRenderer::Draw(int width, int height) {
     ui_->Append(uiList_, overlay_);
   }
   if (drawOnTop) drawOnTop(overlay_, width, height, *regular_);
+  if (showStats) stats_.Draw(overlay_, *regular_, static_cast<float>(height) / 720.0f);
   renderer_->Render(scene_, overlay_, width, height);
+  drawSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace engine

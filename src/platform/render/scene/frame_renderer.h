@@ -10,6 +10,7 @@
 #include "platform/render/font.h"
 #include "platform/render/overlay.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scene/frame_stats_overlay.h"
 #include "platform/render/scene/gpu_cache.h"
 #include "platform/render/scene/render_scene.h"
 #include "platform/ui/ui_draw_list.h"
@@ -47,6 +48,9 @@ class FrameRenderer {
   std::function<void(render::OverlayList&, int width, int height, render::Font& font)> drawOnTop;
 
   render::Renderer& renderer() { return *renderer_; }
+  /// The frame-time overlay, switched by F3 (or here).
+  bool showStats = false;
+  const FrameStatsOverlay& stats() const { return stats_; }
   /// The 3D resolution the dynamic scale is at (1 when it is off).
   float dynamicScale() const { return dynamicScale_; }
   GpuCache& cache() { return *cache_; }
@@ -71,6 +75,8 @@ class FrameRenderer {
   double lastDraw_ = 0, frameSeconds_ = 0;
   float dynamicScale_ = 1.0f;
   int settle_ = 0;
+  FrameStatsOverlay stats_;
+  double drawSeconds_ = 0;
   render::SceneDrawList scene_;
   render::OverlayList overlay_;
   UiDrawList uiList_;
