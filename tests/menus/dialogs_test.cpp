@@ -30,29 +30,29 @@ using GM = game::GameManager;
 
 TEST_F(Dialogs, EveryTemplateTheFactoryNamesOpensAndItsButtonCloses) {
   struct Case {
-    void (GM::*factory)();
+    void (*factory)(GM&);
     const char* name;
     const char* close;  // the button that closes it; nullptr: it goes by itself
   };
   const Case cases[] = {
-      {&GM::Instantiate_SettingsMenu, "Settings", "Close"},
-      {&GM::Instantiate_OptionsMenu, "Options", "Close"},
-      {&GM::Instantiate_Shop, "Shop", "Close"},
-      {&GM::Instantiate_QuitMenu, "QuitMenu", "No"},
-      {&GM::Instantiate_ReviewMenu, "Review", "No"},
-      {&GM::Instantiate_SureMenu, "SureMenu", "Yes"},
-      {&GM::Instantiate_SetNameMenu, "SetName", nullptr},
-      {&GM::Instantiate_DailyReward, "DailyReward", "Close"},
-      {&GM::Instantiate_DailyRewardMenu, "Daily Reward", "Close"},
-      {&GM::Instantiate_LowCoins, "LowCoins", "Ok"},
-      {&GM::Instantiate_TryAgainMenu, "TryAgain", "Ok"},
-      {&GM::Instantiate_Leaderboard, "Leaderboard", "Ok"},
-      {&GM::Instantiate_Tutorial, "Tutorial", "Ok"},
-      {&GM::Instantiate_CoinsEffect, "Coins Effect", nullptr},
-      {&GM::Instantiate_Reward, "RewardEffect", nullptr},
+      {[](GM& g) { g.Instantiate_SettingsMenu(); }, "Settings", "Close"},
+      {[](GM& g) { g.Instantiate_OptionsMenu(); }, "Options", "Close"},
+      {[](GM& g) { g.Instantiate_Shop(); }, "Shop", "Close"},
+      {[](GM& g) { g.Instantiate_QuitMenu(); }, "QuitMenu", "No"},
+      {[](GM& g) { g.Instantiate_ReviewMenu(); }, "Review", "No"},
+      {[](GM& g) { g.Instantiate_SureMenu(); }, "SureMenu", "Yes"},
+      {[](GM& g) { g.Instantiate_SetNameMenu(); }, "SetName", nullptr},
+      {[](GM& g) { g.Instantiate_DailyReward(); }, "DailyReward", "Close"},
+      {[](GM& g) { g.Instantiate_DailyRewardMenu(); }, "Daily Reward", "Close"},
+      {[](GM& g) { g.Instantiate_LowCoins(); }, "LowCoins", "Ok"},
+      {[](GM& g) { g.Instantiate_TryAgainMenu(); }, "TryAgain", "Ok"},
+      {[](GM& g) { g.Instantiate_Leaderboard(); }, "Leaderboard", "Ok"},
+      {[](GM& g) { g.Instantiate_Tutorial(); }, "Tutorial", "Ok"},
+      {[](GM& g) { g.Instantiate_CoinsEffect(); }, "Coins Effect", nullptr},
+      {[](GM& g) { g.Instantiate_Reward(); }, "RewardEffect", nullptr},
   };
   for (const Case& c : cases) {
-    (gm->*c.factory)();
+    c.factory(*gm);
     w.StepFrames(1);
     ASSERT_NE(w.Find(c.name), nullptr) << c.name << w.HasNoErrors().message();
     if (c.close) {
@@ -76,18 +76,18 @@ TEST_F(Dialogs, EveryTemplateTheFactoryNamesOpensAndItsButtonCloses) {
 TEST_F(Dialogs, KeysAndTheControllerWorkEveryDialog) {
   // Backspace (the controller's B) presses each dialog's way out.
   struct Case {
-    void (GM::*factory)();
+    void (*factory)(GM&);
     const char* name;
   };
-  for (Case c : {Case{&GM::Instantiate_SettingsMenu, "Settings"},
-                 {&GM::Instantiate_Shop, "Shop"},
-                 {&GM::Instantiate_QuitMenu, "QuitMenu"},
-                 {&GM::Instantiate_ReviewMenu, "Review"},
-                 {&GM::Instantiate_SureMenu, "SureMenu"},
-                 {&GM::Instantiate_DailyReward, "DailyReward"},
-                 {&GM::Instantiate_LowCoins, "LowCoins"},
-                 {&GM::Instantiate_Tutorial, "Tutorial"}}) {
-    (gm->*c.factory)();
+  for (Case c : {Case{[](GM& g) { g.Instantiate_SettingsMenu(); }, "Settings"},
+                 {[](GM& g) { g.Instantiate_Shop(); }, "Shop"},
+                 {[](GM& g) { g.Instantiate_QuitMenu(); }, "QuitMenu"},
+                 {[](GM& g) { g.Instantiate_ReviewMenu(); }, "Review"},
+                 {[](GM& g) { g.Instantiate_SureMenu(); }, "SureMenu"},
+                 {[](GM& g) { g.Instantiate_DailyReward(); }, "DailyReward"},
+                 {[](GM& g) { g.Instantiate_LowCoins(); }, "LowCoins"},
+                 {[](GM& g) { g.Instantiate_Tutorial(); }, "Tutorial"}}) {
+    c.factory(*gm);
     w.StepFrames(2);
     ASSERT_NE(w.Find(c.name), nullptr) << c.name;
     w.TapKey(engine::KeyCode::Backspace);
