@@ -55,9 +55,17 @@ def canvas(name, order, children, extra=None, oid=None):
     if oid: o["id"] = oid
     return o
 
+def level_count():
+    """The levels of the content: consecutive descriptions Templates/LevelsScriptables/0, 1, ..."""
+    folder = os.path.join(ROOT, "Resources", "Templates", "LevelsScriptables")
+    n = 0
+    while os.path.exists(os.path.join(folder, "%d.json" % n)):
+        n += 1
+    return n
+
 def prefs():
     zero = {"ticks": 0, "kind": "unspecified"}
-    levels = 20
+    levels = level_count()
     return {"gameAudio": True, "gameMusic": True, "goldCoins": 250, "highScore": 0, "difficulty": 0,
       "analytic_GameRunCount": 0, "lastSelectedPlayerObj": 0, "lastSelectedMode": 0, "lastSelectedLevel": 0,
       "fbLoggedIn": False, "firstRun": True, "tutorialShowed": False, "appRated": False, "mode2Unlocked": False,
@@ -119,9 +127,7 @@ menu = canvas("MenuCanvas", 0, [
     text("Title", "VORNHALLOW", box(0, 300, 1400, 180), 110, ACCENT),
     text("Subtitle", "Main menu", box(0, 150, 1000, 90), 54)])
 write("Scenes/Menu.json", {"name": "Menu", "objects": [menu]})
-# Game1 is the first playable game scene, written by tools/content/level_content.py.
-for i in range(2, 5):
-    write("Scenes/Game%d.json" % i, {"name": "Game%d" % i, "objects": []})
+# The game scenes Game1 to Game4 are written by tools/content/level_content.py.
 write("build.json", {"scenes": ["Scenes/Start", "Scenes/Menu", "Scenes/Game1", "Scenes/Game2",
                                 "Scenes/Game3", "Scenes/Game4"]})
 
