@@ -4,8 +4,11 @@
 #include <iostream>
 
 #include "app/game_systems.h"
+#include "core/content_count.h"
 #include "core/game_manager.h"
+#include "core/toolbox.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/script_hooks.h"
 #include "platform/engine/script_runner.h"
 #include "platform/render/scene/headless_capture.h"
@@ -37,7 +40,9 @@ class HeadlessScreenshots {
     engine::ScriptHooks::Global().screenshot = [this](const std::string& file, std::string* why) {
       std::string err = capture_.Capture(file);
       if (!err.empty() && why) *why = err;
-      return err.empty();
+      if (err.empty()) return engine::ScreenshotOutcome::kSaved;
+      return capture_.Unavailable() ? engine::ScreenshotOutcome::kNoRenderer
+                                    : engine::ScreenshotOutcome::kFailed;
     };
     DB::screenCapture() = [this, &eng](const std::string& path) {
       std::string err = capture_.Capture(path);
@@ -116,6 +121,15 @@ int RunApp(const AppOptions& o) {
   GameManager::directStartLevel = o.level;
   GameManager::directStartMode = o.mode;
   if (!eng.scenes().LoadScene(0, &error)) return 1;  // LoadScene wrote the error line
+  // Out-of-range choices are refused before the first frame, which would ask for
+  // a level that is not there; the start scene has read the record, whose modes count.
+  if (o.level >= 0 || o.mode > 0) {
+    const game::DB* db = Toolbox::DB();
+    const int modes =
+        db && db->prefs.GameMode() ? static_cast<int>(db->prefs.GameMode()->size()) : 0;
+    if (CheckDirectStartRange(o, LevelCount(eng.resources().resourcesDir()), modes, std::cerr) >= 0)
+      return 1;
+  }
   // The app starts with the player's focus; the window reports each later loss and return.
   eng.SetFocus(true);
   if (!o.headless) return Window()(eng, o, o.script.empty() ? nullptr : &runner);

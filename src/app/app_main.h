@@ -31,6 +31,11 @@ struct AppOptions {
 int ParseAppOptions(int argc, char** argv, AppOptions& options, std::ostream& out,
                     std::ostream& err);
 std::string UsageText();
+/// The checks of --level and --mode that need the content: -1 to go on, or 1 after a line to
+/// `err` naming the range there is. `levelCount` counts the content's levels, `modeCount` the
+/// modes of the record in use.
+int CheckDirectStartRange(const AppOptions& options, int levelCount, int modeCount,
+                          std::ostream& err);
 
 /// Boots the engine and runs the game; returns the process exit code.
 int RunApp(const AppOptions& options);

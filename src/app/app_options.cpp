@@ -128,4 +128,23 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std
   return -1;
 }
 
+int CheckDirectStartRange(const AppOptions& o, int levelCount, int modeCount, std::ostream& err) {
+  auto range = [](int count, const char* what) {
+    return count <= 0 ? std::string("the game has no ") + what + "s"
+                      : "the game has " + std::to_string(count) + " " + what +
+                            (count == 1 ? "" : "s") + " (0 to " + std::to_string(count - 1) + ")";
+  };
+  if (o.level >= 0 && o.level >= levelCount) {
+    err << "vornhallow: --level " << o.level
+        << " is past the last level: " << range(levelCount, "level") << "\n";
+    return 1;
+  }
+  if (o.mode >= modeCount && (o.mode > 0 || o.level >= 0)) {
+    err << "vornhallow: --mode " << o.mode << " is past the last mode: " << range(modeCount, "mode")
+        << "\n";
+    return 1;
+  }
+  return -1;
+}
+
 }  // namespace game

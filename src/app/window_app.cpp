@@ -54,7 +54,7 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Engine& engine, const WindowA
   engine::ScriptHooks::Global().screenshot = [self](const std::string& file, std::string* why) {
     std::string err = self->Capture(file);
     if (!err.empty() && why) *why = err;
-    return err.empty();
+    return err.empty() ? engine::ScreenshotOutcome::kSaved : engine::ScreenshotOutcome::kFailed;
   };
   DB::screenCapture() = [self, &engine](const std::string& path) {
     std::string err = self->Capture(path);

@@ -1,5 +1,7 @@
 #include "progress/progress_store.h"
 
+#include "platform/engine/file_read.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,29 +16,6 @@ namespace {
 bool Exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
-}
-
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-  out.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  uint8_t chunk[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    out.insert(out.end(), chunk, chunk + n);
-  }
-  ::close(fd);
-  return true;
 }
 
 }  // namespace
@@ -54,13 +33,18 @@ std::string ProgressStore::Get_FilePath() const {
 
 void ProgressStore::Load_Binary_Prefs(Prefs& prefs) {
   const std::string path = Get_FilePath();
+  // Nothing else writes here while the game starts: a temporary file is a save a crash cut
+  // short, or something planted; neither is wanted.
+  engine::RemoveStaleTemporaryFiles(path);
   if (!Exists(path)) {
     Save_Binary_Prefs(prefs);
     return;
   }
-  std::string readError;
-  if (!ReadWhole(path, buffer_, readError)) {
-    Log(LogLevel::Error, "Cannot read the progress file " + path + ": " + readError);
+  // A FIFO or a huge file in its place is unreadable like a damaged one: refused without
+  // waiting or reading, and moved aside so the next save can write a real file.
+  if (engine::FileReadResult read = engine::ReadRegularFile(path, buffer_, kMaxProgressFileBytes);
+      !read) {
+    Log(LogLevel::Error, "Cannot read the progress file " + read.error);
     MoveAside(path);
     return;
   }
@@ -76,6 +60,36 @@ void ProgressStore::Load_Binary_Prefs(Prefs& prefs) {
   } else {
     HandleChanges(*loaded, prefs);
     prefs = std::move(*loaded);
+  }
+  KeepSelectionInRange(prefs);
+}
+
+// A stored selection past the record's modes or levels would send the game to a level that is
+// not there; the nearest one that is takes its place.
+void ProgressStore::KeepSelectionInRange(Prefs& prefs) const {
+  const auto& modes = prefs.GameMode();
+  if (!modes || modes->empty()) return;
+  auto nearest = [](int32_t value, size_t count) {
+    return std::clamp<int32_t>(value, 0, static_cast<int32_t>(count) - 1);
+  };
+  const int32_t mode = nearest(prefs.LastSelectedMode(), modes->size());
+  if (mode != prefs.LastSelectedMode()) {
+    Log(LogLevel::Warning, "The stored lastSelectedMode " +
+                               std::to_string(prefs.LastSelectedMode()) + " is out of range (" +
+                               std::to_string(modes->size()) + " modes); mode " +
+                               std::to_string(mode) + " is selected instead");
+    prefs.LastSelectedMode() = mode;
+  }
+  const auto& selected = (*modes)[static_cast<size_t>(mode)];
+  if (!selected || !selected->LevelUnlocked() || selected->LevelUnlocked()->empty()) return;
+  const size_t levels = selected->LevelUnlocked()->size();
+  const int32_t level = nearest(prefs.LastSelectedLevel(), levels);
+  if (level != prefs.LastSelectedLevel()) {
+    Log(LogLevel::Warning, "The stored lastSelectedLevel " +
+                               std::to_string(prefs.LastSelectedLevel()) + " is out of range (" +
+                               std::to_string(levels) + " levels in mode " + std::to_string(mode) +
+                               "); level " + std::to_string(level) + " is selected instead");
+    prefs.LastSelectedLevel() = level;
   }
 }
 

@@ -19,6 +19,9 @@ enum class LogLevel : uint8_t { Info, Warning, Error };
 /// Where the store's log lines go; the component passes the platform log.
 using ProgressLog = std::function<void(LogLevel, std::string_view)>;
 
+/// A real save is a few kilobytes; anything past this is not one and is not read.
+inline constexpr std::size_t kMaxProgressFileBytes = std::size_t{16} << 20;
+
 class ProgressStore {
  public:
   /// `dataFolder` is the app's persistent data folder; `libraryName` the library name written.
@@ -54,6 +57,7 @@ class ProgressStore {
     if (log_) log_(level, line);
   }
   void MoveAside(const std::string& path);
+  void KeepSelectionInRange(Prefs& prefs) const;
 
   std::string folder_;
   ProgressLog log_;

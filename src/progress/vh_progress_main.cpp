@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/file_read.h"
 #include "progress/prefs_codec.h"
 #include "progress/prefs_json.h"
+#include "progress/progress_store.h"
 
 namespace {
 
@@ -23,13 +25,13 @@ int Usage() {
 }
 
 int Print(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "vh-progress: " << path << ": cannot open\n";
+  std::vector<uint8_t> bytes;
+  if (engine::FileReadResult read =
+          engine::ReadRegularFile(path, bytes, game::kMaxProgressFileBytes);
+      !read) {
+    std::cerr << "vh-progress: " << read.error << "\n";
     return 1;
   }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
   game::nrbf::DecodeError error;
   const auto prefs = game::DecodePrefs(bytes, error);
   if (!prefs) {

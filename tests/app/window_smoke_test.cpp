@@ -257,14 +257,17 @@ TEST_F(WindowSmokeTest, ScreenshotHooksWriteTheFrame) {
   Frames(1);
   std::string why;
   std::string shot = dir + "/script.png";
-  EXPECT_TRUE(engine::TakeScreenshot(shot, &why)) << why;
+  EXPECT_EQ(engine::TakeScreenshot(shot, &why), engine::ScreenshotOutcome::kSaved) << why;
   EXPECT_TRUE(std::filesystem::exists(shot));
+  EXPECT_EQ(engine::TakeScreenshot(dir + "/no/such/folder/x.png", &why),
+            engine::ScreenshotOutcome::kFailed)
+      << "a frame that cannot be written is a failure, not a missing renderer";
   std::string f1 = dir + "/f1.png";
   ASSERT_TRUE(game::DB::screenCapture());
   EXPECT_TRUE(game::DB::screenCapture()(f1));
   EXPECT_TRUE(std::filesystem::exists(f1));
   app.reset();  // a closed window takes its hooks with it
-  EXPECT_FALSE(engine::TakeScreenshot(shot, &why));
+  EXPECT_EQ(engine::TakeScreenshot(shot, &why), engine::ScreenshotOutcome::kNoRenderer);
   EXPECT_FALSE(game::DB::screenCapture());
 }
 

@@ -46,6 +46,31 @@ TEST(DirectStart, CommandLineTakesALevelAndAMode) {
   }
 }
 
+TEST(DirectStart, ALevelOrModePastTheContentIsRefusedWithTheRangeThereIs) {
+  struct Case {
+    int level, mode, levels, modes;
+    int exit;
+    const char* says;
+  };
+  for (const Case& c : std::vector<Case>{
+           {2, 1, 3, 2, -1, ""},
+           {-1, 0, 3, 2, -1, ""},
+           {3, 0, 3, 2, 1, "--level 3 is past the last level: the game has 3 levels (0 to 2)"},
+           {0, 5, 3, 2, 1, "--mode 5 is past the last mode: the game has 2 modes (0 to 1)"},
+           {-1, 2, 3, 2, 1, "--mode 2 is past the last mode"},
+           {0, 0, 0, 2, 1, "the game has no levels"},
+       }) {
+    SCOPED_TRACE(std::to_string(c.level) + "/" + std::to_string(c.mode));
+    game::AppOptions o;
+    o.level = c.level;
+    o.mode = c.mode;
+    std::ostringstream err;
+    EXPECT_EQ(game::CheckDirectStartRange(o, c.levels, c.modes, err), c.exit);
+    EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().empty(), c.exit < 0);
+  }
+}
+
 TEST(DirectStart, FirstLaunchGoesStraightToTheLevelsGameSceneWithoutTheConsentPopup) {
   struct Reset {
     ~Reset() {

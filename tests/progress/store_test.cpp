@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "fixtures.h"
 #include "progress/progress_store.h"
@@ -189,6 +194,95 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndTheDefaultStaysInUse) {
   }
   DateTime::SetNowSourceForTesting(nullptr);
   EXPECT_EQ(folder.Names().size(), 4u);
+}
+
+TEST_F(StoreTest, AFifoOrAnOversizedFileIsRefusedWithoutReadingAndMovedAside) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> plant;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       "is a FIFO, not a regular file"},
+      {"oversized",
+       [](const std::string& path) {
+         // Sparse: the size is there, the disk blocks are not.
+         std::ofstream(path, std::ios::binary).put('\0');
+         ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kMaxProgressFileBytes) + 1), 0);
+       },
+       "more than the 16777216 bytes"},
+      {"folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+       "is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    const std::string path = folder.path() + "/file";
+    c.plant(path);
+    ProgressStore store(folder.path(), Capture());
+    Prefs prefs = DefaultRecord({15, 15});
+    store.Load_Binary_Prefs(prefs);  // returns: a FIFO with no writer does not hold it up
+    ExpectSameRecord(prefs, DefaultRecord({15, 15}));
+    ASSERT_EQ(Errors("Cannot read the progress file " + path + ": "), 1u);
+    EXPECT_NE(lines[0].text.find(c.says), std::string::npos) << lines[0].text;
+    ASSERT_FALSE(store.MovedAsidePath().empty());
+    ASSERT_TRUE(store.Save_Binary_Prefs(prefs));
+    ExpectSameRecord(StoredRecord(), DefaultRecord({15, 15}));
+    std::filesystem::remove_all(store.MovedAsidePath());
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(StoreTest, ASavesTemporaryFileIsNewEachTimeAndNeverWrittenThroughALink) {
+  const std::string victim = folder.path() + "/victim";
+  std::ofstream(victim) << "keep me";
+  // Whatever name a planted link takes, the save never opens an existing name.
+  for (const char* name : {"file.tmp", "file.tmp-AAAAAA", "file.tmp-XXXXXX"})
+    std::filesystem::create_symlink(victim, folder.path() + "/" + name);
+  std::ofstream(folder.path() + "/file.tmp-zz9Q1p") << "left by a crash";
+  ProgressStore store(folder.path(), Capture());
+  Prefs prefs = TwoModes();
+  store.Load_Binary_Prefs(prefs);  // removes what earlier runs left; writes the first record
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"file", "victim"}));
+
+  for (const char* name : {"file.tmp", "file.tmp-AAAAAA"})
+    std::filesystem::create_symlink(victim, folder.path() + "/" + name);
+  prefs.GoldCoins() = 7;
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(store.Save_Binary_Prefs(prefs));
+  EXPECT_EQ(ReadFile(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+  EXPECT_EQ(StoredRecord().GoldCoins(), 7);
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"file", "file.tmp", "file.tmp-AAAAAA", "victim"}));
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(StoreTest, AStoredSelectionOutOfRangeFallsBackToTheNearestOneWithALine) {
+  struct Case {
+    int mode, level;
+    int wantMode, wantLevel;
+    size_t lines;
+  };
+  const Case cases[] = {
+      {1, 14, 1, 14, 0}, {5, 3, 1, 3, 1}, {-2, 3, 0, 3, 1}, {0, 15, 0, 14, 1}, {9, -1, 1, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.level));
+    lines.clear();
+    Prefs stored = DefaultRecord({15, 15});
+    stored.LastSelectedMode() = c.mode;
+    stored.LastSelectedLevel() = c.level;
+    Put(EncodePrefs(stored));
+    Prefs prefs = DefaultRecord({15, 15});
+    ProgressStore(folder.path(), Capture()).Load_Binary_Prefs(prefs);
+    EXPECT_EQ(prefs.LastSelectedMode(), c.wantMode);
+    EXPECT_EQ(prefs.LastSelectedLevel(), c.wantLevel);
+    ASSERT_EQ(lines.size(), c.lines);
+    for (const Line& l : lines) {
+      EXPECT_EQ(l.level, LogLevel::Warning);
+      EXPECT_NE(l.text.find("is out of range"), std::string::npos) << l.text;
+    }
+  }
 }
 
 TEST_F(StoreTest, SaveThenLoadGivesBackEveryValueAndKind) {

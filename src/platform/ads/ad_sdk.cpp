@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/callback_guard.h"
+
 namespace engine::ads {
 
 namespace {
@@ -374,13 +376,32 @@ void AdSdk::Pump(double deltaSeconds) {
 }
 
 void AdSdk::Deliver(const Event& event, AdSdkListener& listener) {
+  // A listener that throws loses only its own call: the other listeners, the events after it and
+  // the frame go on.
+  auto guarded = [](const char* callback, auto&& call) { GuardCallback(callback, call); };
   std::visit(Overloaded{
-                 [&](const ConfigLoaded&) { listener.OnConfigurationLoaded(); },
-                 [&](const ConfigFailed& e) { listener.OnConfigurationFailed(e.error); },
-                 [&](const Available& e) { listener.OnAdAvailable(e.event); },
-                 [&](const NotAvailable& e) { listener.OnAdNotAvailable(e.event); },
-                 [&](const Failed& e) { listener.OnAdError(e.event); },
-                 [&](const Rewarded& e) { listener.OnRewardValidated(e.reward); },
+                 [&](const ConfigLoaded&) {
+                   guarded("Ads: listener OnConfigurationLoaded",
+                           [&] { listener.OnConfigurationLoaded(); });
+                 },
+                 [&](const ConfigFailed& e) {
+                   guarded("Ads: listener OnConfigurationFailed",
+                           [&] { listener.OnConfigurationFailed(e.error); });
+                 },
+                 [&](const Available& e) {
+                   guarded("Ads: listener OnAdAvailable", [&] { listener.OnAdAvailable(e.event); });
+                 },
+                 [&](const NotAvailable& e) {
+                   guarded("Ads: listener OnAdNotAvailable",
+                           [&] { listener.OnAdNotAvailable(e.event); });
+                 },
+                 [&](const Failed& e) {
+                   guarded("Ads: listener OnAdError", [&] { listener.OnAdError(e.event); });
+                 },
+                 [&](const Rewarded& e) {
+                   guarded("Ads: listener OnRewardValidated",
+                           [&] { listener.OnRewardValidated(e.reward); });
+                 },
              },
              event);
 }

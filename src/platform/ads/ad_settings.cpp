@@ -1,8 +1,10 @@
 #include "platform/ads/ad_settings.h"
 
 #include <fstream>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include "platform/engine/file_read.h"
 
 namespace engine::ads {
 
@@ -117,11 +119,10 @@ AdSettingsResult ParseAdSettings(const std::string& text) {
 }
 
 AdSettingsResult LoadAdSettings(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {std::nullopt, "cannot read " + file.string()};
-  std::ostringstream text;
-  text << in.rdbuf();
-  AdSettingsResult result = ParseAdSettings(text.str());
+  std::string text;
+  if (FileReadResult read = ReadRegularFile(file.string(), text); !read)
+    return {std::nullopt, "cannot read " + read.error};
+  AdSettingsResult result = ParseAdSettings(text);
   if (!result.settings) result.error = file.string() + ": " + result.error;
   return result;
 }

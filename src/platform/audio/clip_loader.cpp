@@ -6,6 +6,7 @@
 
 #include "platform/audio/ogg_decoder.h"
 #include "platform/audio/wav_decoder.h"
+#include "platform/engine/file_read.h"
 
 namespace engine::audio {
 
@@ -20,11 +21,9 @@ ClipLoadResult DecodeClip(std::span<const std::uint8_t> bytes, std::string name)
 }
 
 ClipLoadResult LoadClipFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ClipLoadResult::Fail("cannot open sound file " + path.string());
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) return ClipLoadResult::Fail("cannot read sound file " + path.string());
+  std::vector<std::uint8_t> bytes;
+  if (FileReadResult read = ReadRegularFile(path.string(), bytes); !read)
+    return ClipLoadResult::Fail("sound file " + read.error);
   return DecodeClip(bytes, path.stem().string());
 }
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 namespace engine {
 
@@ -48,13 +49,38 @@ bool Failed(std::string& error, const std::string& step, const std::string& path
   return false;
 }
 
+// "<name>.tmp-" and six characters, as mkstemp(3) makes them.
+constexpr const char kTempInfix[] = ".tmp-";
+constexpr size_t kTempSuffixLength = 6;
+
+std::string TempSuffix() {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 rng{std::random_device{}() ^
+                                   (static_cast<uint64_t>(::getpid()) << 32)};
+  std::string out(kTempSuffixLength, 'X');
+  for (char& c : out) c = kChars[rng() % (sizeof kChars - 1)];
+  return out;
+}
+
+// Opens a new temporary file beside `path` under a name nobody else has. O_EXCL with O_CREAT
+// never opens an existing file or follows a symlink, so a planted "file.tmp" link cannot turn
+// the save into a write somewhere else.
+int CreateTemp(const std::string& path, std::string& temp, FileOps& ops) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = path + kTempInfix + TempSuffix();
+    const int fd =
+        ops.Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> data, std::string& error,
                          FileOps& ops) {
-  const std::string temp = path + ".tmp";
-  // A leftover from a save that was cut short is simply truncated and reused.
-  const int fd = ops.Open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  std::string temp;
+  const int fd = CreateTemp(path, temp, ops);
   if (fd < 0) return Failed(error, "cannot create", temp);
 
   auto abandon = [&](const char* step) {
@@ -100,6 +126,25 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> data,
   }
   ops.Close(dir);
   return true;
+}
+
+int RemoveStaleTemporaryFiles(const std::string& path) {
+  const std::string folder = Folder(path);
+  const size_t slash = path.rfind('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string oldStyle = base + ".tmp";
+  const std::string prefix = base + kTempInfix;
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const bool ours = name == oldStyle || (name.size() == prefix.size() + kTempSuffixLength &&
+                                           name.compare(0, prefix.size(), prefix) == 0);
+    // unlink(2) removes a symlink itself, never what it points at.
+    if (ours && ::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 std::string WriteFileAtomically(const std::string& path, const std::string& text) {

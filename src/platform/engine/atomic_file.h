@@ -26,11 +26,16 @@ class FileOps {
   static FileOps& System();
 };
 
-/// Writes `data` to "<path>.tmp" in the same folder, flushes it to the disk, renames it over
-/// `path` and flushes the folder. On failure removes the temporary file, leaves `path` as it was
-/// and returns false with `error` naming the step and the system's reason.
+/// Writes `data` to a new temporary file "<path>.tmp-XXXXXX" in the same folder (created
+/// exclusively, so an existing file or symlink of that name is never written through), flushes
+/// it to the disk, renames it over `path` and flushes the folder. On failure removes the
+/// temporary file, leaves `path` as it was and returns false with `error` naming the step and
+/// the system's reason.
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> data, std::string& error,
                          FileOps& ops = FileOps::System());
+/// Removes what saves of `path` cut short by a crash left behind ("<path>.tmp-XXXXXX" and the
+/// older "<path>.tmp"); a symlink of such a name goes, not its target. Returns how many went.
+int RemoveStaleTemporaryFiles(const std::string& path);
 /// The same for text, making the folder first when it is missing; returns "" or the error.
 std::string WriteFileAtomically(const std::string& path, const std::string& text);
 

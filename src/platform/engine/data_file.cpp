@@ -1,13 +1,14 @@
 // Scene and template files: parsing and checking (any thread), then building (main thread).
 #include "platform/engine/data_file.h"
 
-#include <fstream>
-#include <regex>
-#include <sstream>
+#include <charconv>
+#include <iterator>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/file_read.h"
 #include "platform/engine/parsed_file.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/resources.h"
@@ -351,41 +352,98 @@ const nlohmann::json* RectDataOf(const GameObject* go) {
 }
 
 bool ReadTextFile(const std::string& path, std::string& out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": cannot open the file";
-    return false;
+  FileReadResult read = ReadRegularFile(path, out);
+  if (!read && error) *error = read.error;
+  return static_cast<bool>(read);
+}
+
+namespace {
+
+// "... parse error at line 3, column 14: syntax error ..." -> "3:14: syntax error ...", found
+// by hand: a regular expression over a message that quotes a long token runs out of stack.
+std::string JsonErrorText(const std::string& what) {
+  static constexpr std::string_view kLine = "at line ", kColumn = ", column ";
+  const size_t at = what.find(kLine);
+  if (at != std::string::npos) {
+    const char* p = what.data() + at + kLine.size();
+    const char* end = what.data() + what.size();
+    unsigned long line = 0, column = 0;
+    auto l = std::from_chars(p, end, line);
+    if (l.ec == std::errc() &&
+        std::string_view(l.ptr, static_cast<size_t>(end - l.ptr)).starts_with(kColumn)) {
+      auto c = std::from_chars(l.ptr + kColumn.size(), end, column);
+      if (c.ec == std::errc() && c.ptr + 2 <= end && c.ptr[0] == ':' && c.ptr[1] == ' ')
+        return std::to_string(line) + ":" + std::to_string(column) + ": " +
+               std::string(c.ptr + 2, end);
+    }
   }
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
+  const size_t tag = what.find("] ");
+  return " " + (tag == std::string::npos ? what : what.substr(tag + 2));
+}
+
+// Walked with an explicit stack: the point is to refuse what would exhaust the real one.
+}  // namespace
+
+std::string JsonTooDeep(const nlohmann::json& root, size_t limit) {
+  struct Frame {
+    const nlohmann::json* node;
+    nlohmann::json::const_iterator next;
+    size_t index;  // of `next`, for arrays
+  };
+  if (!root.is_structured()) return "";
+  std::vector<Frame> stack;
+  stack.push_back({&root, root.cbegin(), 0});
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next == f.node->cend()) {
+      stack.pop_back();
+      continue;
+    }
+    const nlohmann::json& child = *f.next;
+    ++f.next;
+    ++f.index;
+    if (!child.is_structured()) continue;
+    if (stack.size() < limit) {
+      stack.push_back({&child, child.cbegin(), 0});
+      continue;
+    }
+    std::string pointer;
+    for (const Frame& up : stack) {
+      const auto& step = std::prev(up.next);
+      pointer += "/" + (up.node->is_object() ? Escape(step.key()) : std::to_string(up.index - 1));
+    }
+    return pointer;
+  }
+  return "";
 }
 
 bool ParseJsonText(const std::string& text, const std::string& pathForErrors, nlohmann::json& out,
                    std::string* error) {
   try {
     out = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    return true;
   } catch (const nlohmann::json::exception& ex) {
     // Syntax errors and numbers too large for a double alike:
     // "[json.exception.parse_error.101] parse error at line 3, column 14: syntax error ..."
-    static const std::regex kWhere(R"(at line (\d+), column (\d+): (.*))");
-    std::smatch m;
-    std::string what = ex.what();
     if (error) {
-      if (std::regex_search(what, m, kWhere)) {
-        *error = pathForErrors + ":" + m[1].str() + ":" + m[2].str() + ": " + m[3].str();
-      } else {
-        size_t tag = what.find("] ");
-        *error = pathForErrors + ": " + (tag == std::string::npos ? what : what.substr(tag + 2));
-      }
+      const std::string where = JsonErrorText(ex.what());
+      *error = PrintableLine(pathForErrors + ":" + where);
     }
     return false;
   }
+  // Objects nest in objects through "children"; every reader of the tree walks it by recursion.
+  if (std::string deep = JsonTooDeep(out); !deep.empty()) {
+    if (error)
+      *error = PrintableLine(pathForErrors + ": " + deep + ": nested deeper than " +
+                             std::to_string(kMaxJsonDepth) + " levels");
+    out = nullptr;
+    return false;
+  }
+  return true;
 }
 
-std::shared_ptr<ParsedFile> ParseDataText(const std::string& text, const std::string& path,
+namespace {
+
+std::shared_ptr<ParsedFile> ParseDocument(const std::string& text, const std::string& path,
                                           std::string* error) {
   nlohmann::json doc;
   if (!ParseJsonText(text, path, doc, error)) return nullptr;
@@ -431,6 +489,16 @@ std::shared_ptr<ParsedFile> ParseDataText(const std::string& text, const std::st
   return file;
 }
 
+}  // namespace
+
+std::shared_ptr<ParsedFile> ParseDataText(const std::string& text, const std::string& path,
+                                          std::string* error) {
+  auto file = ParseDocument(text, path, error);
+  // Errors quote the file's keys and values: one printable line, whatever they hold.
+  if (!file && error) *error = PrintableLine(std::move(*error));
+  return file;
+}
+
 std::shared_ptr<ParsedFile> ParseDataFile(const std::string& path, std::string* error) {
   std::string text;
   if (!ReadTextFile(path, text, error)) return nullptr;
@@ -459,7 +527,7 @@ bool BuildObjects(const ParsedFile& file, Scene* scene, Transform* parent,
   if (!err.empty()) {
     eng.DestroySceneObjects(&staging);
     eng.EndBatch();
-    if (error) *error = err;
+    if (error) *error = PrintableLine(std::move(err));
     return false;
   }
   Scene* target = parent ? parent->gameObject()->scene() : scene;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/engine/callback_guard.h"
 #include "platform/engine/registry.h"
 
 namespace engine {
@@ -20,15 +21,12 @@ struct DispatchScope {
 // failing step stops with an error line and everything else carries on.
 template <class F>
 void Guarded(Component* c, const char* step, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& ex) {
-    Debug::LogError(std::string(step) + " of " + std::string(c->TypeName()) + " on '" +
-                    (c->gameObject() ? c->gameObject()->name : std::string("?")) +
-                    "' failed: " + ex.what());
-  } catch (...) {
-    Debug::LogError(std::string(step) + " of " + std::string(c->TypeName()) + " failed");
-  }
+  GuardCallback(
+      [&] {
+        return std::string(step) + " of " + std::string(c->TypeName()) + " on '" +
+               (c->gameObject() ? c->gameObject()->name : std::string("?")) + "'";
+      },
+      f);
 }
 }  // namespace
 
@@ -80,6 +78,7 @@ void Engine::Tick(double unscaledDt) {
   time_.unscaledTime += unscaledDt;
   time_.deltaTime = std::min(unscaledDt, time_.maximumDeltaTime) * time_.timeScale;
   time_.time += time_.deltaTime;
+  log_.EndStartup();
   log_.SetClock(time_.frameCount, time_.unscaledTime);
   detail::RoutineClock::frame = time_.frameCount;
   detail::RoutineClock::scaledTime = time_.time;

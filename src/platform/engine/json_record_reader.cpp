@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/field_codec.h"
+#include "platform/engine/parsed_file.h"
 
 namespace engine {
 
@@ -26,6 +27,8 @@ std::string ReadJsonRecordInto(std::string_view text, std::type_index type, void
   nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr,
                                            /*allow_exceptions=*/false);
   if (j.is_discarded()) return "not JSON text";
+  if (std::string deep = JsonTooDeep(j); !deep.empty())
+    return deep + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
   OutsideTextContext ctx;
   return ReadRecord(type, record, j, ctx);
 }

@@ -20,8 +20,15 @@ struct LogLine {
 class Log {
  public:
   using Sink = std::function<void(const LogLine&)>;
-  /// Returns an id for RemoveSink.
+  /// Returns an id for RemoveSink. A sink added before the first frame first hears the lines
+  /// written before it was added (the engine's start says things before the app attaches its
+  /// sinks).
   int AddSink(Sink sink);
+  /// The first frame begins: lines are no longer kept for sinks added later.
+  void EndStartup() {
+    startup_ = false;
+    early_ = {};
+  }
   void RemoveSink(int id);
   void Write(LogLevel level, std::string text);
   /// Frame and time stamped on each line (set by the engine).
@@ -31,11 +38,22 @@ class Log {
   }
 
  private:
+  static constexpr size_t kMaxEarlyLines = 512;
   std::vector<std::pair<int, Sink>> sinks_;
+  bool startup_ = true;
+  std::vector<LogLine> early_;
   int nextId_ = 1;
   long long frame_ = 0;
   double time_ = 0;
 };
+
+/// Replaces control characters (all but tab) with "\xNN", in place, so that text from a file
+/// can neither break a line in two nor send escape sequences to a terminal. Allocates nothing
+/// when there is none.
+void EscapeControlCharacters(std::string& text);
+/// EscapeControlCharacters, then cut to at most `maxBytes` (on a UTF-8 boundary, "..." marking
+/// the cut): an error line that echoes a file never grows with the file.
+std::string PrintableLine(std::string text, size_t maxBytes = 1000);
 
 /// Static helpers that reach the current engine's log (or stderr when none is running).
 struct Debug {

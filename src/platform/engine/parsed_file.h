@@ -64,6 +64,12 @@ class GameObject;
 /// The "rect" block an object was built from while no factory was installed, or nullptr.
 const nlohmann::json* RectDataOf(const GameObject* go);
 
+/// How deep arrays and objects may nest in a data file (ours stay below 20): deeper files are
+/// refused before anything walks them.
+inline constexpr size_t kMaxJsonDepth = 128;
+
+/// The JSON pointer of the first array or object nested deeper than `limit`, "" when none is.
+std::string JsonTooDeep(const nlohmann::json& root, size_t limit = kMaxJsonDepth);
 /// Parses JSON with comments. On failure sets `error` to "<path>:<line>:<column>: <problem>".
 bool ParseJsonText(const std::string& text, const std::string& pathForErrors, nlohmann::json& out,
                    std::string* error);

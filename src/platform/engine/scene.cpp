@@ -1,5 +1,7 @@
 #include "platform/engine/scene.h"
 
+#include "platform/engine/file_read.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -32,13 +34,13 @@ SceneManager::~SceneManager() = default;
 
 bool SceneManager::LoadBuildList(std::string* error) {
   std::string path = assetsDir_ + "/build.json";
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = path + ": cannot open";
+  std::string text;
+  if (FileReadResult read = ReadRegularFile(path, text); !read) {
+    if (error) *error = read.error;
     return false;
   }
   try {
-    auto j = nlohmann::json::parse(in, nullptr, true, true);
+    auto j = nlohmann::json::parse(text, nullptr, true, true);
     std::vector<std::string> list;
     for (auto& s : j.at("scenes")) list.push_back(s.get<std::string>());
     buildList_ = std::move(list);

@@ -101,10 +101,10 @@ bool ClickWidget(GameObject& widget, std::string* error) {
   return true;
 }
 
-bool TakeScreenshot(const std::string& file, std::string* error) {
+ScreenshotOutcome TakeScreenshot(const std::string& file, std::string* error) {
   if (auto& h = ScriptHooks::Global().screenshot) return h(file, error);
   if (error) *error = "no renderer to take a screenshot";
-  return false;
+  return ScreenshotOutcome::kNoRenderer;
 }
 
 }  // namespace engine

@@ -11,12 +11,16 @@ namespace engine {
 class Engine;
 class GameObject;
 
+enum class ScreenshotOutcome { kSaved, kNoRenderer, kFailed };
+
 struct ScriptHooks {
   std::function<bool(GameObject& widget, std::string* error)> press;
   std::function<bool(GameObject& widget, std::string* error)> release;
   /// Pointer down, up and click on the widget.
   std::function<bool(GameObject& widget, std::string* error)> click;
-  std::function<bool(const std::string& file, std::string* error)> screenshot;
+  /// Saves the frame to `file`. Without a way to draw at all it answers kNoRenderer (a script
+  /// step goes on with a warning); a frame that cannot be written is kFailed.
+  std::function<ScreenshotOutcome(const std::string& file, std::string* error)> screenshot;
 
   static ScriptHooks& Global();
 };
@@ -30,6 +34,6 @@ GameObject* FindActive(Engine& engine, const std::string& query);
 bool PressWidget(GameObject& widget, std::string* error);
 bool ReleaseWidget(GameObject& widget, std::string* error);
 bool ClickWidget(GameObject& widget, std::string* error);
-bool TakeScreenshot(const std::string& file, std::string* error);
+ScreenshotOutcome TakeScreenshot(const std::string& file, std::string* error);
 
 }  // namespace engine

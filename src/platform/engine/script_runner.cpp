@@ -53,6 +53,7 @@ std::string Join(const std::vector<std::string>& parts, size_t from, size_t to) 
 }
 
 constexpr double kEps = 1e-9;
+constexpr long long kMaxFrames = 1LL << 53;
 
 }  // namespace
 
@@ -71,7 +72,11 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& name, st
   current_ = 0;
   started_ = false;
   status_ = Status::Running;
-  std::istringstream in(text);
+  // Editors on some systems start a UTF-8 file with a byte-order mark; it is not part of a step.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream in(std::string(text.starts_with(kByteOrderMark)
+                                        ? std::string_view(text).substr(kByteOrderMark.size())
+                                        : std::string_view(text)));
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -116,8 +121,10 @@ bool ScriptRunner::Parse(const std::string& line, int number, std::string* why) 
   } else if (s.verb == "frames") {
     double f;
     if (!needs(1, 1)) return false;
-    if (!Number(w[1], f) || f < 0 || f != std::floor(f))
-      return *why = "expected a frame count", false;
+    // Past 2^53 a double no longer holds every whole number, and past 2^63 the count would not
+    // fit at all: no script runs that long.
+    if (!Number(w[1], f) || f < 0 || f != std::floor(f) || f > static_cast<double>(kMaxFrames))
+      return *why = "expected a frame count from 0 to " + std::to_string(kMaxFrames), false;
     s.count = static_cast<long long>(f);
   } else if (s.verb == "until" || s.verb == "gone") {
     if (n < 2) return *why = "expected a name", false;
@@ -240,9 +247,16 @@ bool ScriptRunner::Run(Step& s) {
   }
   if (s.verb == "screenshot") {
     std::string why;
-    if (!TakeScreenshot(s.args[0], &why))
-      // A headless run of a window script still does everything else it asks for.
-      engine_.log().Write(LogLevel::Warning, "script: screenshot skipped: " + why);
+    switch (TakeScreenshot(s.args[0], &why)) {
+      case ScreenshotOutcome::kSaved:
+        break;
+      case ScreenshotOutcome::kNoRenderer:
+        // A headless run of a window script still does everything else it asks for.
+        engine_.log().Write(LogLevel::Warning, "script: screenshot skipped: " + why);
+        break;
+      case ScreenshotOutcome::kFailed:
+        return Fail(s, why);
+    }
     return true;
   }
   if (s.verb == "quit") {

@@ -1,6 +1,7 @@
 // The small static helpers over the current engine: Time, Debug, Random, PlayerPrefs.
 #include <iostream>
 
+#include "platform/engine/callback_guard.h"
 #include "platform/engine/engine.h"
 
 namespace engine {
@@ -31,6 +32,9 @@ long long Time::frameCount() {
 }
 
 int Log::AddSink(Sink sink) {
+  if (startup_) {
+    for (const LogLine& line : early_) sink(line);
+  }
   sinks_.emplace_back(nextId_, std::move(sink));
   return nextId_++;
 }
@@ -43,8 +47,44 @@ void Log::RemoveSink(int id) {
     }
 }
 
+void EscapeControlCharacters(std::string& text) {
+  auto isControl = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != '\t') || u == 0x7f;
+  };
+  size_t first = 0;
+  while (first < text.size() && !isControl(text[first])) ++first;
+  if (first == text.size()) return;
+  std::string out = text.substr(0, first);
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (size_t i = first; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!isControl(c)) {
+      out += c;
+      continue;
+    }
+    const auto u = static_cast<unsigned char>(c);
+    out += "\\x";
+    out += kHex[u >> 4];
+    out += kHex[u & 15];
+  }
+  text = std::move(out);
+}
+
+std::string PrintableLine(std::string text, size_t maxBytes) {
+  EscapeControlCharacters(text);
+  if (text.size() <= maxBytes) return text;
+  size_t cut = maxBytes > 3 ? maxBytes - 3 : 0;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.resize(cut);
+  text += "...";
+  return text;
+}
+
 void Log::Write(LogLevel level, std::string text) {
+  EscapeControlCharacters(text);
   LogLine line{level, std::move(text), frame_, time_};
+  if (startup_ && early_.size() < kMaxEarlyLines) early_.push_back(line);
   // A sink may add or remove sinks; walk a copy.
   auto sinks = sinks_;
   for (auto& [id, sink] : sinks) sink(line);
@@ -68,6 +108,10 @@ void Debug::LogWarning(std::string text) {
 }
 void Debug::LogError(std::string text) {
   Emit(LogLevel::Error, std::move(text));
+}
+
+void LogCallbackFailure(std::string_view callback, const char* reason) {
+  Emit(LogLevel::Error, std::string(callback) + " failed: " + reason);
 }
 
 int Random::Range(int min, int max) {

@@ -1,5 +1,7 @@
 #include "platform/engine/settings_store.h"
 
+#include "platform/engine/file_read.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -10,12 +12,15 @@ namespace engine {
 
 SettingsStore::SettingsStore(std::string dataDir, Log* log)
     : path_(dataDir + "/settings.json"), log_(log) {
-  std::ifstream in(path_);
-  if (!in) return;
-  std::stringstream ss;
-  ss << in.rdbuf();
+  RemoveStaleTemporaryFiles(path_);
+  std::string text;
+  if (FileReadResult read = ReadRegularFile(path_, text); !read) {
+    if (read.failure != ReadFailure::kMissing && log_)
+      log_->Write(LogLevel::Error, "settings: " + read.error + "; starting with no settings");
+    return;
+  }
   try {
-    auto j = nlohmann::json::parse(ss.str());
+    auto j = nlohmann::json::parse(text);
     for (auto& [k, v] : j.items())
       if (v.is_number_integer()) values_[k] = v.get<int>();
   } catch (const std::exception& ex) {

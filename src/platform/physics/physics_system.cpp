@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/engine/callback_guard.h"
 #include "platform/engine/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collider2d.h"
@@ -43,14 +44,12 @@ Vec2 Rotate2(Vec2 v, float degrees) {
 // Runs a contact callback the way the engine runs every other step: an exception is a log line.
 template <class F>
 void Guard(Behaviour* b, const char* step, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& ex) {
-    Debug::LogError(std::string(step) + " of " + std::string(b->TypeName()) + " on '" +
-                    b->gameObject()->name + "' failed: " + ex.what());
-  } catch (...) {
-    Debug::LogError(std::string(step) + " of " + std::string(b->TypeName()) + " failed");
-  }
+  GuardCallback(
+      [&] {
+        return std::string(step) + " of " + std::string(b->TypeName()) + " on '" +
+               b->gameObject()->name + "'";
+      },
+      f);
 }
 
 // Calls `f` on every awake behaviour of `go` (contact messages reach disabled ones too), by

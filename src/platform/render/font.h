@@ -1,14 +1,16 @@
 #pragma once
-// A TrueType font (stb_truetype) with its metrics at any pixel size and glyph atlases baked on
-// demand, one per integer pixel size. Pure CPU: layout and measurement work without a GL context;
-// the renderer uploads an atlas when it first draws with it.
-#include <stb/stb_truetype.h>
-
+// A TrueType or OpenType font (read by FreeType, which is built to take damaged and hostile files)
+// with its metrics at any pixel size and glyph atlases baked on demand, one per integer pixel
+// size. Pure CPU: layout and measurement work without a GL context; the renderer uploads an
+// atlas when it first draws with it.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
 
 namespace engine::render {
 
@@ -16,13 +18,20 @@ namespace engine::render {
 /// still fits one 4096 x 4096 sheet.
 constexpr int kMaxFontPixels = 256;
 
+/// Where one glyph of an atlas lies in its sheet (pixels, top row 0) and where its bitmap sits
+/// relative to the pen on the baseline (pixels, y down). An empty box: nothing to draw.
+struct AtlasGlyph {
+  uint16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  float xoff = 0, yoff = 0;
+};
+
 /// One baked size of a font: an 8-bit coverage bitmap and where each glyph sits in it.
 struct FontAtlas {
   int pixelSize = 0;
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> coverage;  ///< width * height bytes, top row first
-  std::vector<stbtt_packedchar> chars;
+  std::vector<uint8_t> coverage;   ///< width * height bytes, top row first
+  std::vector<AtlasGlyph> glyphs;  ///< one per code point of kAtlasRanges, in their order
   uint32_t serial = 0;  ///< unique per baked atlas, so the renderer can cache its texture
 };
 
@@ -35,10 +44,16 @@ struct GlyphQuad {
 
 class Font {
  public:
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
   /// Loads a .ttf file; returns null and fills `error` when it cannot.
   static std::shared_ptr<Font> LoadFile(const std::string& path, std::string& error);
   /// Takes the bytes of a .ttf file.
   static std::shared_ptr<Font> LoadMemory(std::vector<uint8_t> bytes, std::string& error);
+  /// Largest font file read (DejaVu Sans is 0.7 MB).
+  static constexpr size_t kMaxFileBytes = size_t{32} << 20;
 
   /// Distance from the baseline up to the top of the tallest glyphs at `px` pixels.
   float Ascent(float px) const { return static_cast<float>(ascent_) * Scale(px); }
@@ -62,13 +77,16 @@ class Font {
   static constexpr int kMaxAtlases = 12;
 
  private:
+  Font() = default;
   float Scale(float px) const { return px / static_cast<float>(ascent_ - descent_); }
-  int GlyphIndex(uint32_t codepoint) const;
+  unsigned GlyphIndex(uint32_t codepoint) const;
+  void Bake(FontAtlas& atlas);
 
-  std::vector<uint8_t> bytes_;
-  stbtt_fontinfo info_{};
+  std::vector<uint8_t> bytes_;  ///< FreeType reads the face from here: kept as long as the face
+  FT_LibraryRec_* library_ = nullptr;
+  FT_FaceRec_* face_ = nullptr;
   int ascent_ = 0, descent_ = 0, lineGap_ = 0;
-  std::array<int, 128> asciiGlyph_{};
+  std::array<unsigned, 128> asciiGlyph_{};
   struct Slot {
     std::shared_ptr<FontAtlas> atlas;
     uint64_t lastUse = 0;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/engine/file_read.h"
+
 namespace engine::render {
 
 std::string DecodeImage(const uint8_t* data, size_t size, Image& out) {
@@ -37,10 +39,8 @@ std::string DecodeImage(const uint8_t* data, size_t size, Image& out) {
 }
 
 std::string LoadImageFile(const std::string& path, Image& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return path + ": cannot open";
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (FileReadResult read = ReadRegularFile(path, bytes); !read) return read.error;
   std::string err = DecodeImage(bytes.data(), bytes.size(), out);
   return err.empty() ? err : path + ": " + err;
 }

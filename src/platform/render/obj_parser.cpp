@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+
 #include <sstream>
 #include <unordered_map>
+#include "platform/engine/file_read.h"
 
 namespace engine::render {
 namespace {
@@ -180,17 +182,8 @@ std::string ParseObj(std::string_view text, MeshData& out, const ObjLimits& limi
 }
 
 std::string LoadObjFile(const std::string& path, MeshData& out, const ObjLimits& limits) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return path + ": cannot open";
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0) return path + ": cannot read";
-  if (static_cast<size_t>(size) > limits.maxBytes)
-    return path + ": file larger than " + std::to_string(limits.maxBytes) + " bytes";
-  in.seekg(0);
-  std::string text(static_cast<size_t>(size), '\0');
-  in.read(text.data(), size);
-  if (!in) return path + ": cannot read";
+  std::string text;
+  if (FileReadResult read = ReadRegularFile(path, text, limits.maxBytes); !read) return read.error;
   std::string err = ParseObj(text, out, limits);
   return err.empty() ? err : path + ": " + err;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine/callback_guard.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
@@ -34,14 +35,23 @@ GameObject* FindHandler(GameObject* from) {
 
 /// Calls every receiver of H on `go`. Handlers may add or destroy components, so the receivers
 /// are collected first and checked again before each call.
+/// The window's events reach game code here, outside the frame's steps: a handler that throws
+/// costs one error line naming it, and the other receivers still hear of the event.
 template <class H, class F>
 void Execute(GameObject* go, F&& call) {
   if (!go) return;
   std::vector<Ref<Component>> targets;
   for (auto& c : go->components())
     if (dynamic_cast<H*>(c.get()) && Receives(*go, c.get())) targets.emplace_back(c.get());
-  for (auto& r : targets)
-    if (Component* c = r.get(); c && Receives(*go, c)) call(*dynamic_cast<H*>(c));
+  for (auto& r : targets) {
+    Component* c = r.get();
+    if (!c || !Receives(*go, c)) continue;
+    GuardCallback(
+        [&] {
+          return "UI: pointer handler of " + std::string(c->TypeName()) + " on '" + go->name + "'";
+        },
+        [&] { call(*dynamic_cast<H*>(c)); });
+  }
 }
 
 std::vector<GameObject*> Chain(GameObject* go) {

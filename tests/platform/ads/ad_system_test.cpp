@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,42 @@ TEST_F(AdSystemTest, HeadlessShowsNeverHoldTheGame) {
   EXPECT_FALSE(ads.sdk().IsFullscreenAdShowing());
   EXPECT_TRUE(probe->heard.empty());
   EXPECT_EQ(engine->time().timeScale, 1);
+}
+
+/// Game code that fails inside the SDK's callbacks, as a level lookup for a missing level would.
+class ThrowingListener : public AdSdkListener {
+ public:
+  void OnConfigurationLoaded() override { throw std::runtime_error("no configuration wanted"); }
+  void OnRewardValidated(const AdReward&) override {
+    throw std::runtime_error("level description 'Templates/LevelsScriptables/3' is missing");
+  }
+};
+
+TEST_F(AdSystemTest, AListenerThatThrowsCostsOneLineAndTheOtherListenersAndFramesGoOn) {
+  AdSystem& ads = InstallWindowed();
+  ThrowingListener thrower;
+  vhtest::RecordingAdListener after;
+  ads.sdk().AddListener(&thrower);
+  ads.sdk().AddListener(&after);
+  ads.sdk().Start();
+  Frames(5);
+  EXPECT_EQ(after.Take(), std::vector<std::string>{"configuration loaded"});
+  ads.sdk().LoadRewardedVideo("default");
+  Frames(10);
+  ads.sdk().ShowRewardedVideo("default");
+  Frames(1);
+  ASSERT_TRUE(ads.sdk().CloseFullscreenAd());
+  const long long frame = engine->frameCount();
+  Frames(3);
+  EXPECT_EQ(engine->frameCount(), frame + 3);
+  EXPECT_EQ(after.rewards.size(), 1u) << "the listener after the one that threw still hears";
+  std::vector<std::string> failures;
+  for (const std::string& line : logLines)
+    if (line.find(" failed: ") != std::string::npos) failures.push_back(line);
+  EXPECT_EQ(failures, (std::vector<std::string>{
+                          "Ads: listener OnConfigurationLoaded failed: no configuration wanted",
+                          "Ads: listener OnRewardValidated failed: level description "
+                          "'Templates/LevelsScriptables/3' is missing"}));
 }
 
 TEST_F(AdSystemTest, AnEngineHasOneAdSystem) {

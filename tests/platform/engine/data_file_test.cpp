@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "loader_world.h"
+#include "platform/engine/parsed_file.h"
 
 using namespace engine;
 using loadertest::Build;
@@ -186,6 +187,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedFile, ::testing::ValuesIn(kMalformed),
                            return n;
                          });
 
+// Files shaped to exhaust the stack or to forge log lines: refused with one short line.
+TEST_F(DataFile, HostileFilesAreRefusedInOneShortPrintableLine) {
+  auto children = [](int depth) {
+    std::string text = R"({"root": )";
+    for (int i = 0; i < depth; ++i) text += R"({"children": [)";
+    text += "{}";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "}";
+  };
+  auto arrays = [](int depth) {
+    return R"({"root": {"components": [{"type": "Panel", "list": )" + std::string(depth, '[') +
+           std::string(depth, ']') + "}]}}";
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"children 5000 deep", children(5000),
+       "t.json: /root/children/0/children/0/children/0/children/0/children/0/children/0/"},
+      {"arrays 100000 deep", arrays(100000), "t.json: /root/components/0/list/0/0/0/0/0"},
+      {"an unterminated 100 KB string", R"({"root": {"name": ")" + std::string(100000, 'a'),
+       "t.json:1:"},
+      {"a key with a line break and an escape sequence",
+       R"({"root": {"name\n[f=1 t=0] error: forged\u001b[2J": 1}})",
+       "t.json: /root/name\\x0a[f=1 t=0] error: forged\\x1b[2J: unknown key 'name\\x0a[f=1 t=0] "
+       "error: forged\\x1b[2J'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    EXPECT_TRUE(Build(c.text, &error).empty());
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error.substr(0, 300);
+    EXPECT_EQ(error.find_first_of("\n\x1b"), std::string::npos) << "one printable line";
+    EXPECT_LE(error.size(), 1000u);
+  }
+  // As deep as the limit is fine.
+  std::string error;
+  EXPECT_FALSE(Build(children(kMaxJsonDepth / 2 - 2), &error).empty()) << error;
+}
+
 TEST_F(DataFile, NestedTemplateTakesOverridesAndItsIdNamesTheInstanceRoot) {
   std::string error;
   auto roots = Build(R"({"objects": [
@@ -264,7 +307,7 @@ TEST_F(DataFile, SyntaxErrorInAFileNamesTheFileWithLineAndColumn) {
   EXPECT_EQ(ParseDataFile(path, &error), nullptr);
   EXPECT_EQ(error.rfind(path + ":4:", 0), 0u) << error;
   EXPECT_EQ(ParseDataFile(path + ".missing", &error), nullptr);
-  EXPECT_EQ(error, path + ".missing: cannot open the file");
+  EXPECT_EQ(error, path + ".missing: cannot open the file: No such file or directory");
 }
 
 }  // namespace

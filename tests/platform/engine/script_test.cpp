@@ -1,5 +1,6 @@
 // The script runner and the dump, in process on the fixture scenes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -89,7 +90,19 @@ TEST_F(ScriptTest, FailingStepsNameFileLineAndReason) {
       {"key down Bogus", "script error: s.txt:1: key down Bogus: unknown key 'Bogus'", 0},
       {"wait soon", "script error: s.txt:1: wait soon: expected seconds", 0},
       {"click \"Play", "script error: s.txt:1: click \"Play: unterminated quote", 0},
+      {"frames 1e19",
+       "script error: s.txt:1: frames 1e19: expected a frame count from 0 to 9007199254740992", 0},
+      {"\xEF\xBB\xBFwait 0\nscreenshot /nonexistent-folder/x.png",
+       "script error: s.txt:2: screenshot /nonexistent-folder/x.png: cannot write", 0},
   };
+  // A renderer that cannot write the file, as a real one answers for a missing folder.
+  ScriptHooks::Global().screenshot = [](const std::string&, std::string* why) {
+    *why = "cannot write";
+    return ScreenshotOutcome::kFailed;
+  };
+  struct Unhook {
+    ~Unhook() { ScriptHooks::Global().screenshot = nullptr; }
+  } unhook;
   for (const Case& c : cases) {
     long long before = world.engine().frameCount();
     EXPECT_EQ(Run(c.script), ScriptRunner::Status::Failed) << c.script;
@@ -97,6 +110,24 @@ TEST_F(ScriptTest, FailingStepsNameFileLineAndReason) {
     EXPECT_EQ(world.engine().frameCount() - before, c.frames) << c.script;
   }
   EXPECT_EQ(ScriptRunner::kFailureExitCode, 2);
+}
+
+TEST_F(ScriptTest, AFileThatIsNoRegularFileIsRefusedAndNoRendererOnlyWarns) {
+  std::string error;
+  EXPECT_FALSE(runner.LoadFile(world.dataDir(), &error)) << "a folder is no script";
+  EXPECT_EQ(error, "script error: " + world.dataDir() +
+                       ": is a folder, not a regular file; it was not read");
+  ASSERT_EQ(::mkfifo((world.dataDir() + "/fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(runner.LoadFile(world.dataDir() + "/fifo", &error)) << "returns without a writer";
+  EXPECT_NE(error.find("is a FIFO"), std::string::npos) << error;
+
+  std::vector<std::string> warnings;
+  world.engine().log().AddSink([&](const LogLine& l) {
+    if (l.level == LogLevel::Warning) warnings.push_back(l.text);
+  });
+  EXPECT_EQ(Run("screenshot a.png\nframes 2"), ScriptRunner::Status::Finished);
+  EXPECT_EQ(warnings, std::vector<std::string>{
+                          "script: screenshot skipped: no renderer to take a screenshot"});
 }
 
 TEST_F(ScriptTest, KeyTapIsDownForExactlyOneFrameAndGoneWaitsForTheObjectToGo) {

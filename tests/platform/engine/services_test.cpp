@@ -39,6 +39,18 @@ TEST_F(Services, CorruptSettingsFileIsReportedAndIgnored) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "settings.json") << "{not json";
   eng = std::make_unique<Engine>(enginetest::TestConfig(dir.string()));
+  // The app attaches its sinks after the engine has read its settings: the line still reaches
+  // them, once each, and only before the first frame.
+  std::vector<std::string> first, second, late;
+  eng->log().AddSink([&](const LogLine& l) { first.push_back(l.text); });
+  eng->log().Write(LogLevel::Info, "between the sinks");
+  eng->log().AddSink([&](const LogLine& l) { second.push_back(l.text); });
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_NE(first[0].find("settings.json is unreadable"), std::string::npos) << first[0];
+  EXPECT_EQ(second, first);
+  eng->Tick(0.1);
+  eng->log().AddSink([&](const LogLine& l) { late.push_back(l.text); });
+  EXPECT_TRUE(late.empty());
   EXPECT_FALSE(PlayerPrefs::HasKey("x"));
   PlayerPrefs::SetInt("x", 1);  // and the next write replaces it cleanly
   eng.reset();

@@ -38,7 +38,7 @@ TEST(Image, RefusesOversizedAndBrokenImages) {
 
   const uint8_t junk[] = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
   EXPECT_NE(DecodeImage(junk, sizeof junk, img).find("not a readable image"), std::string::npos);
-  EXPECT_EQ(LoadImageFile("/nonexistent.png", img), "/nonexistent.png: cannot open");
+  EXPECT_EQ(LoadImageFile("/nonexistent.png", img), "/nonexistent.png: cannot open the file: No such file or directory");
   EXPECT_EQ(WritePng("/nonexistent-dir/x.png", 1, 1, junk),
             "/nonexistent-dir/x.png: cannot write PNG");
 }

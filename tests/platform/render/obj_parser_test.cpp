@@ -100,7 +100,7 @@ TEST(ObjParser, EnforcesLimits) {
 
 TEST(ObjParser, LoadFileNamesTheFile) {
   MeshData m;
-  EXPECT_EQ(LoadObjFile("/nonexistent/model.obj", m), "/nonexistent/model.obj: cannot open");
+  EXPECT_EQ(LoadObjFile("/nonexistent/model.obj", m), "/nonexistent/model.obj: cannot open the file: No such file or directory");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/file_read.h"
 #include "platform/render/rich_text.h"
 #include "platform/render/text_layout.h"
 
@@ -270,6 +271,42 @@ TEST(Font, AtlasBakesPerSizeAndQuadsSitOnTheBaseline) {
   std::string error;
   EXPECT_EQ(Font::LoadMemory({1, 2, 3}, error), nullptr);
   EXPECT_EQ(error, "not a TrueType font");
+}
+
+// A font file cut short or damaged (a bad download, a modder's file) is refused or draws what it
+// still holds; it never takes the game down.
+TEST(Font, TruncatedOrDamagedFilesAreRefusedOrDrawWhatTheyHold) {
+  std::vector<uint8_t> whole;
+  ASSERT_TRUE(ReadRegularFile(std::string(VH_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf", whole));
+  int refused = 0;
+  for (size_t cut : {size_t{0}, size_t{11}, size_t{12}, size_t{200}, size_t{4096}, whole.size() / 3,
+                     whole.size() / 2, whole.size() - 1}) {
+    SCOPED_TRACE(cut);
+    std::string error;
+    auto f = Font::LoadMemory(std::vector<uint8_t>(whole.begin(), whole.begin() + cut), error);
+    if (!f) {
+      EXPECT_FALSE(error.empty());
+      ++refused;
+      continue;
+    }
+    auto atlas = f->Atlas(24);
+    GlyphQuad q;
+    (void)f->Quad(*atlas, 'A', q);
+    EXPECT_GE(f->LineHeight(24), 0);
+  }
+  EXPECT_GT(refused, 0);
+  // Every table offset pointing past the end: a directory that promises what is not there.
+  std::vector<uint8_t> lying = whole;
+  const size_t tables = static_cast<size_t>(lying[4]) << 8 | lying[5];
+  for (size_t t = 0; t < tables && 12 + t * 16 + 12 <= lying.size(); ++t)
+    for (size_t b = 0; b < 4; ++b) lying[12 + t * 16 + 8 + b] = 0x7f;
+  std::string error;
+  auto f = Font::LoadMemory(std::move(lying), error);
+  if (f) (void)f->Atlas(16);
+  EXPECT_TRUE(f || !error.empty());
+  std::string missing;
+  EXPECT_EQ(Font::LoadFile("/nonexistent.ttf", missing), nullptr);
+  EXPECT_NE(missing.find("/nonexistent.ttf: cannot open"), std::string::npos) << missing;
 }
 
 }  // namespace

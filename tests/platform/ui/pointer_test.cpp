@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/ui/canvas.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/text.h"
@@ -22,6 +24,33 @@ class Pedal : public Behaviour, public IPointerDownHandler, public IPointerUpHan
     calls.push_back("up" + std::to_string(e.pointerId));
   }
 };
+
+/// Game code that fails while handling a press (a screen looking up something that is not there).
+class BrokenPedal : public Behaviour, public IPointerDownHandler {
+  VH_COMPONENT(BrokenPedal)
+ public:
+  void OnPointerDown(const PointerEventData&) override {
+    throw std::out_of_range("vector::at: no such gear");
+  }
+};
+
+TEST_F(UiTest, AHandlerThatThrowsCostsOneLineAndTheOtherHandlersStillHear) {
+  std::vector<std::string> errors;
+  eng->log().AddSink([&](const LogLine& l) {
+    if (l.level == LogLevel::Error) errors.push_back(l.text);
+  });
+  GameObject* pedalGo = Rect("pedal", {0, 0}, {300, 300});
+  pedalGo->AddComponent<BrokenPedal>();
+  auto* pedal = pedalGo->AddComponent<Pedal>();
+  pedalGo->AddComponent<Image>();
+  ui->events().PointerDown(0, CenterOf(pedalGo));
+  ui->events().PointerUp(0, CenterOf(pedalGo));
+  EXPECT_EQ(pedal->calls, (std::vector<std::string>{"down0", "up0"}));
+  EXPECT_EQ(errors,
+            std::vector<std::string>{"UI: pointer handler of BrokenPedal on 'pedal' failed: "
+                                     "vector::at: no such gear"});
+  Frames(1);
+}
 
 TEST_F(UiTest, EachPointerPressesAndReleasesItsOwnWidget) {
   auto* gas = MakeButton("gas", {700, -300}, {200, 200});

@@ -21,6 +21,8 @@ class HeadlessCapture {
 
   /// Renders the current frame off-screen and writes it as a PNG; "" or a one-line reason.
   std::string Capture(const std::string& path);
+  /// True once a capture found that no off-screen renderer can be made on this machine.
+  bool Unavailable() const { return !frames_ && !failure_.empty(); }
 
  private:
   Engine& engine_;
