@@ -114,7 +114,10 @@ void EventSystem::Press(Pointer& p, GameObject* hit, bool select) {
   p.down = true;
   p.dragging = false;
   p.pressPosition = p.position;
-  if (select) SetSelected(FindHandler<ISelectHandler>(hit));
+  if (select) {
+    SetSelected(FindHandler<ISelectHandler>(hit));
+    ui_.focus().PointerPressed(hit);
+  }
   GameObject* press = FindHandler<IPointerDownHandler>(hit);
   p.press = press ? press : FindHandler<IPointerClickHandler>(hit);
   p.click = FindHandler<IPointerClickHandler>(hit);

@@ -36,17 +36,7 @@ UiDrawCommand& UiDrawContext::Add(UiDrawKind kind, const UiRect& local, Color co
 }
 
 UiRect UiDrawContext::ScreenBounds(const UiRect& local) const {
-  Vec2 c[4] = {toScreen.Apply({local.x, local.y}), toScreen.Apply({local.xMax(), local.y}),
-               toScreen.Apply({local.x, local.yMax()}),
-               toScreen.Apply({local.xMax(), local.yMax()})};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (const Vec2& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return toScreen.ApplyBounds(local);
 }
 
 float UiDrawContext::verticalScale() const {

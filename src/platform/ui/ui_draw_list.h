@@ -66,6 +66,7 @@ class UiDrawList {
   void Clear() { commands_.clear(); }
   UiDrawCommand& Add() { return commands_.emplace_back(); }
   const std::vector<UiDrawCommand>& commands() const { return commands_; }
+  UiDrawCommand& operator[](size_t i) { return commands_[i]; }
   size_t size() const { return commands_.size(); }
 
  private:

@@ -23,6 +23,18 @@ struct UiRect {
   }
 };
 
+/// The axis-aligned bounds of four corners.
+inline UiRect BoundsOf(const Vec2 (&c)[4]) {
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vec2& p : c) {
+    x0 = p.x < x0 ? p.x : x0;
+    x1 = p.x > x1 ? p.x : x1;
+    y0 = p.y < y0 ? p.y : y0;
+    y1 = p.y > y1 ? p.y : y1;
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 /// p' = (a*x + c*y + tx, b*x + d*y + ty).
 struct UiAffine {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -34,6 +46,12 @@ struct UiAffine {
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   float Determinant() const { return a * d - b * c; }
+  /// Axis-aligned bounds of `r` mapped by this.
+  UiRect ApplyBounds(const UiRect& r) const {
+    Vec2 c[4] = {Apply({r.x, r.y}), Apply({r.xMax(), r.y}), Apply({r.x, r.yMax()}),
+                 Apply({r.xMax(), r.yMax()})};
+    return BoundsOf(c);
+  }
   /// The inverse map; identity when this one collapses the plane (a zero scale).
   UiAffine Inverse() const {
     float det = Determinant();

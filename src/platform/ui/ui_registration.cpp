@@ -6,8 +6,10 @@
 #include "platform/engine/resources.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/shine_effect.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/steering_wheel.h"
@@ -102,6 +104,13 @@ void RegisterTypes(Registry& r) {
       .Field("interactable", &CanvasGroup::interactable)
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
       .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+
+  r.Component<FocusScope>()
+      .Field("backButton", &FocusScope::backButton)
+      .Field("firstSelected", &FocusScope::firstSelected)
+      .Field("passKeys", &FocusScope::passKeys)
+      .Field("modal", &FocusScope::modal);
+  r.Component<RectMask>();
 
   auto text = r.Component<Text>();
   GraphicFields(text)

@@ -4,9 +4,12 @@
 
 #include "platform/engine/resources.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_behaviour.h"
 #include "platform/ui/ui_registration.h"
 
@@ -17,6 +20,27 @@ namespace {
 UIBehaviour* UiPart(Component* c) {
   if (!c->IsBehaviour() || c->TypeName() == RectTransform::kTypeName) return nullptr;
   return dynamic_cast<UIBehaviour*>(c);
+}
+
+UiRect Intersect(const UiRect& a, const UiRect* b) {
+  if (!b) return a;
+  float x0 = std::max(a.x, b->x), y0 = std::max(a.y, b->y);
+  float x1 = std::min(a.xMax(), b->xMax()), y1 = std::min(a.yMax(), b->yMax());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Selectable* SelectableOn(const GameObject& go) {
+  for (auto& comp : go.components())
+    if (UIBehaviour* w = UiPart(comp.get()))
+      if (auto* s = dynamic_cast<Selectable*>(w)) return s;
+  return nullptr;
+}
+
+FocusScope* ScopeAbove(const GameObject& go) {
+  for (const Transform* t = go.transform(); t; t = t->parent())
+    if (auto* s = t->gameObject()->GetComponent<FocusScope>(); s && s->isActiveAndEnabled())
+      return s;
+  return nullptr;
 }
 }  // namespace
 
@@ -84,8 +108,15 @@ void UiSystem::SortCanvases() const {
 template <class F>
 void UiSystem::WalkObject(const Canvas& canvas, const UiAffine& canvasToScreen,
                           const GameObject& go, const RectLayout& layout, const GroupState& group,
-                          F& f) const {
-  f(Visit{go, layout, group, canvas, canvasToScreen * layout.toCanvas});
+                          const UiRect* clip, F& f) const {
+  UiAffine toScreen = canvasToScreen * layout.toCanvas;
+  f(Visit{go, layout, group, canvas, toScreen, clip});
+  UiRect ownClip;
+  if (const RectMask* mask = masks_ > 0 ? go.GetComponent<RectMask>() : nullptr;
+      mask && mask->enabled()) {
+    ownClip = Intersect(toScreen.ApplyBounds(layout.rect), clip);
+    clip = &ownClip;
+  }
   for (Transform* child : go.transform()->children()) {
     const GameObject& cg = *child->gameObject();
     if (child->TypeName() != RectTransform::kTypeName || !cg.activeSelf() ||
@@ -94,7 +125,7 @@ void UiSystem::WalkObject(const Canvas& canvas, const UiAffine& canvasToScreen,
     auto* rt = static_cast<const RectTransform*>(child);
     RectLayout childLayout = rt->LayoutIn(layout);
     GroupState childGroup = group.Enter(cg);
-    WalkObject(canvas, canvasToScreen, cg, childLayout, childGroup, f);
+    WalkObject(canvas, canvasToScreen, cg, childLayout, childGroup, clip, f);
   }
 }
 
@@ -108,7 +139,7 @@ void UiSystem::Walk(F&& f) const {
     GroupState group = GroupState::At(go);
     // The canvas's own map with no layout: canvas space to screen pixels, worked out once.
     UiAffine canvasToScreen = c->ToScreen(RectLayout{});
-    WalkObject(*c, canvasToScreen, go, layout, group, f);
+    WalkObject(*c, canvasToScreen, go, layout, group, nullptr, f);
   }
 }
 
@@ -116,6 +147,7 @@ GameObject* UiSystem::Raycast(Vec2 screenPos) const {
   const GameObject* top = nullptr;
   Walk([&](const Visit& v) {
     if (!v.group.blocksRaycasts) return;
+    if (v.clip && !v.clip->Contains(screenPos)) return;
     Vec2 local{};
     bool mapped = false;
     for (auto& comp : v.go.components()) {
@@ -133,14 +165,78 @@ GameObject* UiSystem::Raycast(Vec2 screenPos) const {
 }
 
 void UiSystem::BuildDrawList(UiDrawList& out) const {
+  const GameObject* focused = focus_.ringVisible() ? focus_.focused() : nullptr;
+  UiRect ringBounds, ringClip;
+  bool ring = false, ringClipped = false;
+  float ringScale = 1;
+  const Component* ringSource = nullptr;
   Walk([&](const Visit& v) {
+    if (&v.go == focused) {
+      ring = true;
+      ringBounds = v.toScreen.ApplyBounds(v.layout.rect);
+      ringClipped = v.clip != nullptr;
+      if (v.clip) ringClip = *v.clip;
+      ringScale = v.canvas.scaleFactor();
+      ringSource = SelectableOn(v.go);
+    }
     if (v.group.alpha <= 0) return;
     UiDrawContext ctx{v.layout, v.toScreen, v.group.alpha, out};
+    size_t first = out.size();
     for (auto& comp : v.go.components()) {
       UIBehaviour* w = UiPart(comp.get());
       if (!w || !w->enabled()) continue;
       if (UiDrawable* d = w->asDrawable()) d->Draw(ctx);
     }
+    if (!v.clip) return;
+    for (size_t i = first; i < out.size(); ++i) {
+      UiDrawCommand& cmd = out[i];
+      cmd.clip = cmd.clipped ? Intersect(cmd.clip, v.clip) : *v.clip;
+      cmd.clipped = true;
+    }
+  });
+  // The ring draws over everything, so no later sibling hides where the focus is.
+  if (ring) AddFocusRing(out, ringBounds, ringScale, ringSource, ringClipped ? &ringClip : nullptr);
+}
+
+void UiSystem::AddFocusRing(UiDrawList& out, const UiRect& b, float scale, const Component* source,
+                            const UiRect* clip) const {
+  // A bright band with a dark edge inside it reads on light and dark buttons alike.
+  float gap = 5 * scale, band = std::max(3.0f, 7 * scale), edge = std::max(1.0f, 2 * scale);
+  auto frame = [&](UiRect r, float w, Color c) {
+    UiRect sides[4] = {{r.x, r.y, r.width, w},
+                       {r.x, r.yMax() - w, r.width, w},
+                       {r.x, r.y + w, w, r.height - 2 * w},
+                       {r.xMax() - w, r.y + w, w, r.height - 2 * w}};
+    for (const UiRect& s : sides) {
+      UiDrawCommand& cmd = out.Add();
+      cmd.kind = UiDrawKind::Quad;
+      cmd.rect = s;
+      cmd.color = c;
+      cmd.source = source;
+      if (clip) {
+        cmd.clipped = true;
+        cmd.clip = *clip;
+      }
+    }
+  };
+  UiRect outer{b.x - gap - band, b.y - gap - band, b.width + 2 * (gap + band),
+               b.height + 2 * (gap + band)};
+  frame(outer, band, Color{1.0f, 0.80f, 0.16f, 1});
+  UiRect inner{b.x - gap, b.y - gap, b.width + 2 * gap, b.height + 2 * gap};
+  frame(inner, edge, Color{0.05f, 0.05f, 0.08f, 0.85f});
+}
+
+void UiSystem::CollectFocusables(std::vector<Focusable>& out, FocusScope*& top) const {
+  out.clear();
+  top = nullptr;
+  Walk([&](const Visit& v) {
+    if (auto* s = v.go.GetComponent<FocusScope>(); s && s->enabled()) top = s;
+    if (!v.group.interactable || !v.group.blocksRaycasts || v.group.alpha <= 0) return;
+    Selectable* sel = SelectableOn(v.go);
+    if (!sel || !sel->enabled() || !sel->interactable) return;
+    FocusScope* scope = ScopeAbove(v.go);
+    if (!scope) return;
+    out.push_back(Focusable{sel, scope, v.toScreen.ApplyBounds(v.layout.rect)});
   });
 }
 
@@ -180,22 +276,29 @@ void UiSystem::PollHotkeys() {
   // Keys typed into a focused field are text, not driving.
   bool keysFree = focusedInputField() == nullptr;
   for (Hold& h : holds_) h.wanted = false;
-  for (UIBehaviour* owner : hotkeyOwners_) {
-    if (!owner->isActiveAndEnabled()) continue;
-    bool held = false;
-    if (keysFree)
-      for (KeyCode k : owner->hotkeyCodes()) held = held || input.GetKey(k);
-    for (PadButton b : owner->padButtonCodes()) held = held || GetPadButton(b);
-    GameObject* go = owner->gameObject();
+  auto want = [this](GameObject* go, bool held) {
     auto it = std::find_if(holds_.begin(), holds_.end(),
                            [go](const Hold& h) { return h.go.get() == go; });
     if (it == holds_.end()) {
-      if (!held) continue;
+      if (!held) return;
       holds_.push_back(Hold{go, HotkeyPointerId(*go), false});
       it = holds_.end() - 1;
     }
     it->wanted = it->wanted || held;
+  };
+  for (UIBehaviour* owner : hotkeyOwners_) {
+    if (!owner->isActiveAndEnabled()) continue;
+    // Under a modal dialog the keys of the screen below rest.
+    if (focus_.IsRestingHotkeysOf(*owner->gameObject())) continue;
+    bool held = false;
+    if (keysFree)
+      for (KeyCode k : owner->hotkeyCodes()) held = held || input.GetKey(k);
+    for (PadButton b : owner->padButtonCodes()) held = held || GetPadButton(b);
+    want(owner->gameObject(), held);
   }
+  // The focus's press and back keys hold their widgets the same way.
+  if (GameObject* go = focus_.pressHeld(); go && go->activeInHierarchy()) want(go, true);
+  if (GameObject* go = focus_.backHeld(); go && go->activeInHierarchy()) want(go, true);
   // Handlers may enable or disable widgets; work on a copy of the holds.
   holdsScratch_.assign(holds_.begin(), holds_.end());
   holds_.clear();
@@ -228,11 +331,18 @@ void UiSystem::PollInputFieldKeys() {
 }
 
 void UiSystem::EndFrame(double) {
+  bool fieldHadKeys = focusedInputField() != nullptr;
   PollInputFieldKeys();
+  if (focus_.hasScopes() || focus_.focused()) {
+    FocusScope* top = nullptr;
+    CollectFocusables(focusables_, top);
+    focus_.Update(engine_.input(), pad_, focusables_, top, fieldHadKeys);
+  }
   PollHotkeys();
 }
 
 void UiSystem::Shutdown() {
+  focus_.Clear();
   canvases_.clear();
   hotkeyOwners_.clear();
   holds_.clear();

@@ -12,6 +12,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/pad_buttons.h"
 #include "platform/ui/ui_draw_list.h"
 #include "platform/ui/ui_geometry.h"
@@ -22,6 +23,7 @@ class Canvas;
 class RectTransform;
 class UIBehaviour;
 class InputField;
+class FocusScope;
 struct RectLayout;
 struct GroupState;
 
@@ -40,6 +42,9 @@ class UiSystem : public System {
 
   EventSystem& events() { return events_; }
   const EventSystem& events() const { return events_; }
+  /// Keyboard and controller focus of the screens with a FocusScope.
+  FocusNavigator& focus() { return focus_; }
+  const FocusNavigator& focus() const { return focus_; }
 
   /// A controller button went down or up (the window layer, scripts, tests).
   void SetPadButton(PadButton b, bool down);
@@ -53,6 +58,9 @@ class UiSystem : public System {
   GameObject* Raycast(Vec2 screenPos) const;
   /// Every command of the enabled canvases, in draw order (appended to `out`).
   void BuildDrawList(UiDrawList& out) const;
+  /// Every interactable selectable of the enabled canvases with its scope and screen bounds, in
+  /// draw order; `top` becomes the last (topmost) enabled FocusScope, or nullptr.
+  void CollectFocusables(std::vector<Focusable>& out, FocusScope*& top) const;
   /// The centre of a widget's rectangle in screen pixels.
   Vec2 ScreenCenter(const RectTransform& rt) const;
   /// A screen point in the own space of `rt` (pivot at the origin, canvas units).
@@ -64,6 +72,8 @@ class UiSystem : public System {
   void AddCanvas(Canvas* c);
   void RemoveCanvas(Canvas* c);
   void AddHotkeyOwner(UIBehaviour* b);
+  /// Enabled masks; the walk only looks for them while there are some.
+  void CountMask(int delta) { masks_ += delta; }
   void RemoveHotkeyOwner(UIBehaviour* b);
 
   /// Hotkeys and input-field keys, once the frame's input and updates are done.
@@ -81,20 +91,28 @@ class UiSystem : public System {
     const Canvas& canvas;
     /// Own space of the object to screen pixels.
     UiAffine toScreen;
+    /// A mask above clips the object to this screen rectangle; nullptr when none does.
+    const UiRect* clip;
   };
   /// Calls `f(Visit)` for every active object of every root canvas, in draw order.
   template <class F>
   void Walk(F&& f) const;
   template <class F>
   void WalkObject(const Canvas& canvas, const UiAffine& canvasToScreen, const GameObject& go,
-                  const RectLayout& layout, const GroupState& group, F& f) const;
+                  const RectLayout& layout, const GroupState& group, const UiRect* clip,
+                  F& f) const;
   void SortCanvases() const;
   void PollHotkeys();
   void PollInputFieldKeys();
+  void AddFocusRing(UiDrawList& out, const UiRect& bounds, float scale, const Component* source,
+                    const UiRect* clip) const;
 
   Engine& engine_;
   Vec2 screen_{1280, 720};
   EventSystem events_;
+  FocusNavigator focus_;
+  int masks_ = 0;
+  mutable std::vector<Focusable> focusables_;
   mutable std::vector<Canvas*> canvases_;
   long long canvasSerial_ = 0;
   std::vector<UIBehaviour*> hotkeyOwners_;

@@ -130,7 +130,10 @@ void VehicleController::SetSportsMode(bool on,
                                       const std::vector<std::shared_ptr<AudioClip>>& clips) {
   AudioSource* sources[] = {engineSoundLow.get(), engineSoundMedium.get(), engineSoundHigh.get(),
                             engineSoundIdle.get()};
-  for (std::size_t i = 0; i < 4 && i < clips.size(); ++i) {
+  // Switching off a mode that was never on changes only the effects: the car still sounds and
+  // pulls as it did, and a playing engine is not restarted.
+  bool tuningChanges = on || SportsModeFirstUse();
+  for (std::size_t i = 0; tuningChanges && i < 4 && i < clips.size(); ++i) {
     if (!sources[i]) continue;
     bool playing = sources[i]->isPlaying();
     sources[i]->clip = clips[i];

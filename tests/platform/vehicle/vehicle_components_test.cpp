@@ -92,6 +92,36 @@ TEST_F(VehicleComponentsTest, OperationsOfTheGame) {
   EXPECT_NEAR(car->transform()->position().y, before.y + 3, 0.05f);  // and the body agrees
 }
 
+TEST_F(VehicleComponentsTest, SportsOffBeforeEverOnKeepsTheEngineSoundsPlaying) {
+  audio::AudioEngineSystem::Install(*eng);
+  VehicleController* car = Car();
+  Frames(2);
+  auto* idle = car->gameObject()->AddComponent<AudioSource>();
+  car->engineSoundIdle = idle;
+  auto pcm = std::make_shared<audio::AudioClip>();
+  pcm->sampleRate = 8000;
+  pcm->channels = 1;
+  pcm->samples.assign(16000, 0.1f);  // two seconds
+  auto normal = AudioClip::FromPcm(pcm, "normal-idle");
+  auto other = AudioClip::FromPcm(pcm, "other-idle");
+  idle->clip = normal;
+  idle->loop = true;
+  idle->Play();
+  idle->set_time(1.0f);
+  float played = idle->time();
+  ASSERT_GT(played, 0.5f);
+  car->SetSportsMode(false, {other, other, other, other});
+  EXPECT_EQ(idle->clip, normal) << "the clips stay";
+  EXPECT_GE(idle->time(), played) << "the playing engine is not started over";
+  EXPECT_TRUE(idle->isPlaying());
+  EXPECT_FALSE(car->SportsModeFirstUse());
+
+  car->SetSportsMode(true, {other, other, other, other});
+  EXPECT_EQ(idle->clip, other) << "switching on swaps them";
+  car->SetSportsMode(false, {normal, normal, normal, normal});
+  EXPECT_EQ(idle->clip, normal) << "and switching off after that swaps them back";
+}
+
 TEST_F(VehicleComponentsTest, SportsEffectsFollowTheMode) {
   VehicleController* car = Car();
   GameObject* turbo = Object("Turbo", {}, "Untagged", car->gameObject());
