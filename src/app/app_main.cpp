@@ -1,8 +1,12 @@
 #include "app/app_main.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <iostream>
 
+#include "app/app_log.h"
+#include "app/asset_paths.h"
 #include "app/game_systems.h"
 #include "core/content_count.h"
 #include "core/game_manager.h"
@@ -18,18 +22,18 @@ namespace game {
 
 namespace {
 
+std::string StartTimeText() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S UTC", &utc);
+  return buf;
+}
+
 WindowLoop& Window() {
   static WindowLoop loop;
   return loop;
-}
-
-// Headless runs are read by people and tools alike: every line carries frame and clock.
-void PrintLine(const engine::LogLine& line) {
-  const char* level = line.level == engine::LogLevel::Error     ? "error: "
-                      : line.level == engine::LogLevel::Warning ? "warning: "
-                                                                : "";
-  std::printf("[f=%lld t=%.3f] %s%s\n", line.frame, line.time, level, line.text.c_str());
-  std::fflush(stdout);
 }
 
 // Screenshots without a window render off-screen when they are asked for (the script's
@@ -91,19 +95,31 @@ int RunApp(const AppOptions& o) {
     std::cerr << "vornhallow: this build has no window yet; run with --headless\n";
     return 1;
   }
+  std::string assetsDir = o.assetsDir;
+  if (assetsDir.empty()) {
+    const char* env = std::getenv(kAssetsEnv);
+    AssetSearch search = FindAssets(ExecutableDir(), env);
+    if (search.found.empty()) {
+      std::cerr << AssetsNotFoundLine(search, env) << "\n";
+      return 1;
+    }
+    assetsDir = search.found.string();
+  }
   RegisterAllTypes();
   engine::EngineConfig config;
-  config.assetsDir = o.assetsDir;
+  config.assetsDir = assetsDir;
   config.dataDir = o.dataDir;
   config.headless = o.headless;
   config.seed = o.seed;
   engine::Engine eng(config);
+  // Headless runs are read by people and tools alike: every line carries frame and clock.
+  AppLog log(eng.log(), o.headless, o.verbosity, std::cout, std::cerr);
+  std::string logError =
+      log.OpenFile(eng.app().persistentDataPath(), "vornhallow " VH_VERSION " " + StartTimeText() +
+                                                       (o.headless ? " headless" : " windowed"));
+  if (!logError.empty()) eng.log().Write(engine::LogLevel::Warning, "log: " + logError);
+  eng.log().Write(engine::LogLevel::Debug, "assets: " + assetsDir);
   InstallGameSystems(eng);
-  if (o.headless) {
-    eng.log().AddSink(PrintLine);
-  } else {
-    eng.log().AddSink([](const engine::LogLine& line) { std::cerr << line.text << "\n"; });
-  }
 
   engine::ScriptRunner runner(eng);
   if (!o.script.empty()) {

@@ -11,6 +11,9 @@ class ScriptRunner;
 
 namespace game {
 
+/// How much the game prints: warnings and errors only, and info lines, and debug lines too.
+enum class LogVerbosity { Quiet, Normal, Verbose };
+
 struct AppOptions {
   bool headless = false;
   double fps = 60;        // simulated frames per second (headless)
@@ -18,12 +21,13 @@ struct AppOptions {
   unsigned long long seed = 0;
   std::string script;
   std::string dataDir;      // empty: the normal data folder
-  std::string assetsDir;    // the source tree's assets folder by default
+  std::string assetsDir;    // empty: found beside the binary, else $VORNHALLOW_ASSETS
   bool fullscreen = false;  // window: desktop fullscreen at the start
   int width = 0;            // window size; 0: the default 1280x720
   int height = 0;
   int level = -1;  // --level: start straight in this level's game scene
   int mode = 0;    // --mode: the game mode selected with it
+  LogVerbosity verbosity = LogVerbosity::Normal;
 };
 
 /// Reads the command line. Returns -1 to go on, or the exit code (after --help, --version or a

@@ -43,15 +43,17 @@ std::string UsageText() {
          "  --size WxH        window size in screen coordinates (default 1280x720)\n"
          "  --level N         start straight in level N (from 0), skipping the menus\n"
          "  --mode M          the game mode of --level (default 0)\n"
-         "  --data-dir DIR    data folder (default: $XDG_DATA_HOME/vornhallow)\n"
-         "  --assets DIR      assets folder (default: " VH_ASSETS_DIR
-         ")\n"
+         "  --data-dir DIR    data folder (default: $XDG_DATA_HOME/vornhallow); given, it also\n"
+         "                    holds settings.json (default: $XDG_CONFIG_HOME/vornhallow)\n"
+         "  --assets DIR      assets folder (default: found beside the game, else\n"
+         "                    $VORNHALLOW_ASSETS)\n"
+         "  --verbose         also print debug lines\n"
+         "  --quiet           print only warnings and errors\n"
          "  --help            this text\n"
          "  --version         the game's version\n";
 }
 
 int ParseAppOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std::ostream& err) {
-  o.assetsDir = VH_ASSETS_DIR;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char** v) {
@@ -89,6 +91,10 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std
         err << "vornhallow: --seed expects a number, got '" << v << "'\n";
         return 1;
       }
+    } else if (a == "--verbose") {
+      o.verbosity = LogVerbosity::Verbose;
+    } else if (a == "--quiet") {
+      o.verbosity = LogVerbosity::Quiet;
     } else if (a == "--windowed") {
       o.fullscreen = false;
     } else if (a == "--fullscreen") {

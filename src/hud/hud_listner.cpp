@@ -8,6 +8,7 @@
 #include "hud/hud_format.h"
 #include "hud/hud_need.h"
 #include "hud/pause_listner.h"
+#include "level/fail_reason.h"
 #include "level/gameplay_script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -120,7 +121,9 @@ void HUDListner::HandleTime() {
   hud::SetText(text.text, hud::FormatClock(hud::RoundHalfEven(tempTime), buf));
   if (tempTime <= 0) {
     startTime = false;
-    Need(Toolbox::GameplayScript(), "Toolbox.GameplayScript").LevelFailHandling();
+    GameplayScript& run = Need(Toolbox::GameplayScript(), "Toolbox.GameplayScript");
+    run.NoteFailReason(kTimeRanOutReason);
+    run.LevelFailHandling();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/constants.h"
 #include "hud/screen_services.h"
+#include "level/gameplay_script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/text.h"
@@ -17,6 +18,10 @@ void LevelFailListner::Start() {
   manager.Analytics_LevelFail();
   manager.curLevelFailed += 1;
   SetLvlTxt(hud::LevelNumberText(hud::PrefsInUse().LastSelectedLevel()));
+  if (engine::Text* reason = failReasonText.get()) {
+    GameplayScript* run = Toolbox::GameplayScript();
+    reason->text = run ? run->FailReason() : std::string();
+  }
   // Asked once: a video that becomes ready later does not bring the button back.
   AdsManager* ads = AdsManager::instance.get();
   Need(skipBtn.get(), "LevelFailListner.skipBtn").SetActive(ads && ads->isRewardedAdAvailable());

@@ -19,6 +19,8 @@ class LevelFailListner : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> skipBtn;
   engine::Ref<engine::Text> levelfailtext;
+  /// Optional: shows what ended the run (the level run's FailReason), empty when it noted none.
+  engine::Ref<engine::Text> failReasonText;
 
   void Start() override;
   void Press_Restart();

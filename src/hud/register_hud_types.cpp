@@ -97,6 +97,7 @@ void RegisterScreens() {
   r.Component<F>()
       .Field("skipBtn", &F::skipBtn)
       .Field("levelfailtext", &F::levelfailtext)
+      .Field("failReasonText", &F::failReasonText)
       .Method("Press_Restart", &F::Press_Restart)
       .Method("Press_Home", &F::Press_Home)
       .Method("Press_SkipLevel", &F::Press_SkipLevel)

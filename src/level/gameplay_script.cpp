@@ -11,6 +11,7 @@
 #include "level/level_hooks.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "progress/db.h"
 
 namespace game {
@@ -114,6 +115,21 @@ void GameplayScript::LevelCompleteHandling() {
   // The brake stays applied to the vehicle after the HUD is hidden.
   hud_link::OnPress_Reverse();
   DisableHud();
+  HoldVehicle();
+}
+
+void GameplayScript::HoldVehicle() {
+  // The outcome is decided, so the car stands on its handbrake from here on. Left to the held
+  // brake, the automatic box would read it at standstill as reverse and back the car out of the
+  // bay behind the level-complete screen.
+  engine::GameObject* car = playerObject.get();
+  if (auto* controller = car ? car->GetComponent<engine::VehicleController>() : nullptr)
+    controller->canControl = false;
+}
+
+void GameplayScript::NoteFailReason(std::string reason) {
+  // Only the cause of the outcome that wins is kept.
+  if (!levelFailed && !levelCompleted) failReason = std::move(reason);
 }
 
 void GameplayScript::LevelFailHandling() {

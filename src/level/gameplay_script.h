@@ -3,6 +3,7 @@
 // and removes coins, switches environments and the HUD, and accepts exactly one outcome,
 // complete or failed, opening the matching end screen one second later.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -76,6 +77,12 @@ class GameplayScript : public engine::Behaviour {
   engine::Color Get_RandomColor();
   void LevelCompleteHandling();
   void LevelFailHandling();
+  /// Called by whatever is about to fail the run, just before LevelFailHandling: the short line
+  /// the level-fail screen shows ("You hit the cone", "Time ran out"). Ignored once the run has
+  /// an outcome.
+  void NoteFailReason(std::string reason);
+  /// What ended the run, when it failed with a reason noted; empty otherwise.
+  const std::string& FailReason() const { return failReason; }
 
   engine::GameObject* PlayerObject() const { return playerObject.get(); }
   void PlayerObject(engine::GameObject* value) { playerObject = value; }
@@ -83,6 +90,12 @@ class GameplayScript : public engine::Behaviour {
   void LevelCompleteTime(int value) { levelCompleteTime = value; }
 
   int GameplayTime_Seconds() const { return gameplayTime_Seconds; }
+
+ private:
+  void HoldVehicle();
+  std::string failReason;
+
+ public:
   int Score() const { return score; }
 };
 

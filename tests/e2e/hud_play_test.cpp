@@ -174,13 +174,14 @@ TEST(HudPlay, LevelZeroDrivenIntoItsBayWithTheHudThenNext) {
       continue;
     }
     // Next: the loading screen, then level 1; the record on disk has it unlocked.
+    const engine::Ref<game::GameplayScript> finished = run;  // a new run may reuse its address
     ASSERT_TRUE(w.Click("Next"));
     ASSERT_TRUE(w.StepUntil([&] { return w.Find("Loading") != nullptr; }, 2));
     ASSERT_TRUE(w.StepUntil([&] { return w.Find("Loading") == nullptr; }, 10));
     w.StepFrames(2);
     EXPECT_EQ(Prefs().LastSelectedLevel(), 1);
     ASSERT_NE(game::Toolbox::GameplayScript(), nullptr);
-    EXPECT_NE(game::Toolbox::GameplayScript(), run);
+    EXPECT_EQ(finished.get(), nullptr) << "the finished run went with its scene";
     // Read the file over a record of the same shape with the unlock and selection undone, so
     // whatever reads true comes from the file.
     game::Prefs saved = Prefs();

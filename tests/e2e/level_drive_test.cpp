@@ -91,6 +91,19 @@ class Driver {
   size_t next_ = 0;
 };
 
+// From level 0's spawn point round the parked cars into its bay.
+const std::vector<engine::Vec2> kLevelZeroRoute{
+    {1.5f, -14}, {3.5f, -6}, {5.6f, 2}, {6, 9}, {6, 15}};
+
+bool DriveUntilTheRunEnds(vhtest::HeadlessWorld& w, game::GameplayScript& run, Driver& driver) {
+  return w.StepUntil(
+      [&] {
+        driver.Step();
+        return run.levelCompleted || run.levelFailed;
+      },
+      60);
+}
+
 // Every level of the game scene builds without an error, and its car settles on its wheels at
 // the spawn point without touching anything: no run ends by itself.
 TEST(LevelDrive, EveryLevelSetsUpAndItsCarRestsAtTheSpawnPoint) {
@@ -157,14 +170,8 @@ TEST(LevelDrive, LevelZeroDrivenIntoItsBayCompletes) {
   engine::GameObject* car = run->PlayerObject();
   ASSERT_NE(car, nullptr);
   const int coins = game::Toolbox::DB()->prefs.GoldCoins();
-  Driver driver(w, car->GetComponent<engine::VehicleController>(),
-                {{1.5f, -14}, {3.5f, -6}, {5.6f, 2}, {6, 9}, {6, 15}});
-  ASSERT_TRUE(w.StepUntil(
-      [&] {
-        driver.Step();
-        return run->levelCompleted || run->levelFailed;
-      },
-      60));
+  Driver driver(w, car->GetComponent<engine::VehicleController>(), kLevelZeroRoute);
+  ASSERT_TRUE(DriveUntilTheRunEnds(w, *run, driver));
   EXPECT_TRUE(run->levelCompleted);
   EXPECT_FALSE(run->levelFailed);
   // The whole car stands inside the painted bay (3 by 6 metres around (6, 15)).
@@ -186,6 +193,36 @@ TEST(LevelDrive, LevelZeroDrivenIntoItsBayCompletes) {
   EXPECT_EQ(w.Find("LevelFail"), nullptr);
   EXPECT_FALSE(run->levelFailed);
   EXPECT_TRUE(w.HasNoErrors());
+}
+
+// Completion holds the brake and hides the HUD; whatever the gearbox, the car then comes to rest
+// in the bay and stays there behind the level-complete screen (an automatic box once read the
+// held brake at standstill as reverse and backed the car out).
+TEST(LevelDrive, TheCarStaysInTheBayForTenSecondsAfterCompletionWithEveryGearbox) {
+  using engine::vehicle::GearboxType;
+  for (GearboxType gearbox :
+       {GearboxType::Automatic, GearboxType::SemiAutomatic, GearboxType::Manual}) {
+    SCOPED_TRACE(static_cast<int>(gearbox));
+    vhtest::HeadlessWorld w(GameOptions());
+    game::GameplayScript* run = OpenLevel(w, 0);
+    ASSERT_NE(run, nullptr);
+    engine::GameObject* car = run->PlayerObject();
+    ASSERT_NE(car, nullptr);
+    auto* controller = car->GetComponent<engine::VehicleController>();
+    ASSERT_NE(controller->model(), nullptr);
+    controller->model()->Settings().gearbox = gearbox;
+    Driver driver(w, controller, kLevelZeroRoute);
+    ASSERT_TRUE(DriveUntilTheRunEnds(w, *run, driver));
+    ASSERT_TRUE(run->levelCompleted);
+    driver.ReleaseAll();
+    w.StepSeconds(10);
+    engine::Vec3 p = car->transform()->position();
+    EXPECT_NEAR(p.x, 6, 0.65f);
+    EXPECT_NEAR(p.z, 15, 1.05f);
+    EXPECT_LT(controller->CurrentSpeed(), 0.5f);
+    EXPECT_FALSE(run->levelFailed);
+    EXPECT_NE(w.Find("LevelComplete"), nullptr);
+  }
 }
 
 // Level 2: weave through the cones, pass the sliding cone, wait at the barrier for it to open,

@@ -2,6 +2,8 @@
 // of two modes of six levels, with a scripted ad network where ads matter.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "hud/level_fail_listner.h"
 #include "hud/pause_listner.h"
 #include "hud/screen_services.h"
+#include "level/fail_reason.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/engine/time.h"
 #include "progress/progress_store.h"
@@ -205,6 +208,38 @@ TEST(LevelFail, TimerFailureShowsTheSameScreen) {
   EXPECT_TRUE(w.Shown("SkipLevel"));
   EXPECT_TRUE(w.Shown("Restart"));
   EXPECT_TRUE(w.Shown("Home"));
+}
+
+TEST(LevelFail, ALineSaysWhatEndedTheRun) {
+  struct Case {
+    const char* what;
+    std::function<void(HudWorld&)> fail;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"timer",
+       [](HudWorld& w) {
+         w.hud()->SetNStartTime(0.5f);
+         w.Seconds(0.6);
+       },
+       "Time ran out"},
+      {"obstacle",
+       [](HudWorld& w) {
+         w.run()->NoteFailReason(game::HitReason("ParkedRight"));
+         w.run()->LevelFailHandling();
+       },
+       "You hit the parked car"},
+      {"no reason noted", [](HudWorld& w) { w.run()->LevelFailHandling(); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HudWorld w({.rewardedFill = 0});
+    w.Frames(1);
+    c.fail(w);
+    w.Seconds(1.1);
+    ASSERT_EQ(w.Count("LevelFail"), 1);
+    EXPECT_EQ(w.TextOf("Reason"), c.line);
+  }
 }
 
 TEST(LevelFail, SkipHiddenForTheScreensLifeWhenNoVideoWasReady) {

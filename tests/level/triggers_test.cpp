@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "level/collectable_handler.h"
+#include "level/fail_reason.h"
 #include "level/on_trigger_event_instantiator.h"
 #include "level/parking.h"
 #include "level/vehicle_trigger_handler.h"
@@ -117,6 +118,34 @@ TEST_F(TriggerTest, ObstacleWithoutEffectOrAnimatorStillFailsTheRun) {
   Collide(box);
   EXPECT_TRUE(w.run()->levelFailed);
   EXPECT_TRUE(w.Errors().empty());
+}
+
+TEST(FailReason, SaysWhatWasHitInThePlayersWords) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ParkedAhead", "You hit the parked car"},
+      {"ParkedFarLeft", "You hit the parked car"},
+      {"Cone3", "You hit the cone"},
+      {"BackWall", "You hit the back wall"},
+      {"KerbLeft", "You hit the kerb"},
+      {"Arm", "You hit the barrier"},
+      {"LaneEnd", "You hit the lane end"},
+      {"lamp_post (2)", "You hit the lamp post"},
+      {"Left", "You hit the left"},
+      {"", "You hit an obstacle"},
+  };
+  for (const auto& [name, line] : cases) EXPECT_EQ(game::HitReason(name), line) << name;
+}
+
+TEST_F(TriggerTest, TheObstacleThatEndsTheRunIsItsFailReasonAndALaterOneIsNot) {
+  Collide(Object("ParkedLeft", "Obstacle")->AddComponent<engine::BoxCollider>());
+  Collide(Object("Cone1", "Obstacle")->AddComponent<engine::BoxCollider>());
+  EXPECT_EQ(w.run()->FailReason(), "You hit the parked car");
+}
+
+TEST_F(TriggerTest, AHitAfterCompletionLeavesNoFailReason) {
+  w.run()->LevelCompleteHandling();
+  Collide(Object("Cone1", "Obstacle")->AddComponent<engine::BoxCollider>());
+  EXPECT_EQ(w.run()->FailReason(), "");
 }
 
 // Coins ---------------------------------------------------------------------------------------

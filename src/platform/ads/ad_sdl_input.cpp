@@ -18,6 +18,19 @@ void AdSdlInput::Tap(Vec2 drawablePos) {
   TapAd(sdk_, drawablePos, drawableW_, drawableH_);
 }
 
+bool AdSdlInput::IsCloseKey(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK:
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+    case SDL_SCANCODE_BACKSPACE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool AdSdlInput::Handle(const SDL_Event& e) {
   if (!sdk_.IsFullscreenAdShowing()) return false;
   switch (e.type) {
@@ -31,15 +44,19 @@ bool AdSdlInput::Handle(const SDL_Event& e) {
         Tap({e.tfinger.x * static_cast<float>(drawableW_),
              e.tfinger.y * static_cast<float>(drawableH_)});
       return true;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && IsCloseKey(e.key.keysym.scancode)) sdk_.CloseFullscreenAd();
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) sdk_.CloseFullscreenAd();
+      return true;
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION:
     case SDL_MOUSEWHEEL:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION:
-    case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
-    case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION:
       return true;

@@ -3,10 +3,15 @@
 #include <filesystem>
 
 #include "platform/audio/audio_listener.h"
+#include "platform/engine/script_hooks.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_system.h"
 
 namespace engine::ads {
+
+namespace {
+const AdSystem* scriptOwner = nullptr;
+}  // namespace
 
 AdSystem& AdSystem::Install(Engine& engine, AdSdkOptions options) {
   if (AdSystem* existing = Find(engine)) {
@@ -39,7 +44,26 @@ AdSdkOptions AdSystem::DefaultOptions(Engine& engine) {
 AdSystem::AdSystem(Engine& engine, AdSdkOptions options)
     : engine_(engine),
       sdk_(std::move(options)),
-      audioPause_{&AudioListener::pause, &AudioListener::set_pause} {}
+      audioPause_{&AudioListener::pause, &AudioListener::set_pause} {
+  // A script presses the close button as a player would: only once it is shown. The latest
+  // ad system answers; a second engine's going away leaves it in place.
+  scriptOwner = this;
+  ScriptHooks::Global().overlayClick = [this](const std::string& name, bool* clicked,
+                                              std::string* error) {
+    if (name != kCloseButtonName) return false;
+    *clicked = sdk_.CloseFullscreenAd();
+    if (!*clicked && error)
+      *error = sdk_.IsFullscreenAdShowing() ? "the ad's close button is not shown yet"
+                                            : "no full-screen ad is up";
+    return true;
+  };
+}
+
+AdSystem::~AdSystem() {
+  if (scriptOwner != this) return;
+  scriptOwner = nullptr;
+  ScriptHooks::Global().overlayClick = nullptr;
+}
 
 void AdSystem::BeginFrame() {
   // An ad closed since the last frame gives the game back its time before the SDK's events (a

@@ -31,7 +31,13 @@ class AdSystem final : public System {
   /// engine is, configuration failures logged as warnings.
   static AdSdkOptions DefaultOptions(Engine& engine);
 
+  /// What a script's `click` calls the full-screen ad's close button.
+  static constexpr const char* kCloseButtonName = "AdClose";
+
   AdSystem(Engine& engine, AdSdkOptions options);
+  ~AdSystem() override;
+  AdSystem(const AdSystem&) = delete;
+  AdSystem& operator=(const AdSystem&) = delete;
 
   AdSdk& sdk() { return sdk_; }
   const AdSdk& sdk() const { return sdk_; }

@@ -1,6 +1,6 @@
 #pragma once
-// Info, warning and error lines go to every sink: stderr, a file in the data folder, the
-// in-game debug view, a test capture.
+// Debug, info, warning and error lines go to every sink: the terminal, a file in the data
+// folder, the in-game debug view, a test capture. Each sink picks the levels it shows.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,7 +8,16 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug comes last so the older levels keep their values; SeverityOf orders them.
+enum class LogLevel { Info, Warning, Error, Debug };
+
+/// 0 debug, 1 info, 2 warning, 3 error: a sink shows the lines at or above its threshold.
+constexpr int SeverityOf(LogLevel level) {
+  return level == LogLevel::Debug     ? 0
+         : level == LogLevel::Info    ? 1
+         : level == LogLevel::Warning ? 2
+                                      : 3;
+}
 
 struct LogLine {
   LogLevel level;
@@ -57,6 +66,8 @@ std::string PrintableLine(std::string text, size_t maxBytes = 1000);
 
 /// Static helpers that reach the current engine's log (or stderr when none is running).
 struct Debug {
+  /// Detail for developers; the terminal shows it with --verbose.
+  static void LogDebug(std::string text);
   static void Log(std::string text);
   static void LogWarning(std::string text);
   static void LogError(std::string text);

@@ -21,6 +21,10 @@ struct ScriptHooks {
   /// Saves the frame to `file`. Without a way to draw at all it answers kNoRenderer (a script
   /// step goes on with a warning); a frame that cannot be written is kFailed.
   std::function<ScreenshotOutcome(const std::string& file, std::string* error)> screenshot;
+  /// A click on something drawn over the game that is no object (a house ad's close button,
+  /// "AdClose"). False when `name` is none of its own; otherwise true, with `*clicked` saying
+  /// whether the press did its work and `*error` why not.
+  std::function<bool(const std::string& name, bool* clicked, std::string* error)> overlayClick;
 
   static ScriptHooks& Global();
 };

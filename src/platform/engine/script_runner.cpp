@@ -210,6 +210,10 @@ bool ScriptRunner::Run(Step& s) {
   }
   if (s.verb == "click" || s.verb == "press" || s.verb == "release") {
     std::string why;
+    bool clicked = false;
+    if (auto& overlay = ScriptHooks::Global().overlayClick;
+        s.verb == "click" && overlay && overlay(s.args[0], &clicked, &why))
+      return clicked || Fail(s, why);
     GameObject* go = FindWidget(engine_, s.args[0], &why);
     if (!go) return Fail(s, why);
     bool ok = s.verb == "click"   ? ClickWidget(*go, &why)

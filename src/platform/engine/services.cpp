@@ -100,6 +100,9 @@ void Emit(LogLevel level, std::string text) {
 }
 }  // namespace
 
+void Debug::LogDebug(std::string text) {
+  Emit(LogLevel::Debug, std::move(text));
+}
 void Debug::Log(std::string text) {
   Emit(LogLevel::Info, std::move(text));
 }

@@ -304,7 +304,16 @@ float VehicleModel::TopSpeed() const {
   return impl_->s.topSpeed;
 }
 float VehicleModel::CurrentSpeed() const {
-  return static_cast<float>(impl_->stepVelocity.length()) * kKmh;
+  // As a speedometer reads it: dropping onto its wheels at the spawn point or bouncing on its
+  // springs is no speed, so the motion along the car's own up axis is left out.
+  const Impl& m = *impl_;
+  btRigidBody* chassis = m.world.BulletBody(m.body);
+  btVector3 v = m.stepVelocity;
+  if (chassis) {
+    const btVector3 up = chassis->getWorldTransform().getBasis().getColumn(1);
+    v -= up * v.dot(up);
+  }
+  return static_cast<float>(v.length()) * kKmh;
 }
 
 void VehicleModel::SetSportsMode(bool on) {

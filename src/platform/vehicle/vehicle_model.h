@@ -53,7 +53,8 @@ class VehicleModel {
   /// Top speed clamped to 10..400 km/h, then the settings applied again.
   void SetTopSpeed(float kmh);
   float TopSpeed() const;
-  /// Speed over ground in km/h (never negative).
+  /// Speed over ground in km/h (never negative): motion along the car's up axis (a drop, the
+  /// springs) does not count.
   float CurrentSpeed() const;
   /// Sports mode on or off, then the settings applied again.
   void SetSportsMode(bool on);

@@ -137,5 +137,65 @@ TEST(AdSdlInput, AFingerOnTheCloseButtonClosesTheAd) {
   EXPECT_FALSE(s.sdk.IsFullscreenAdShowing());
 }
 
+// The interstitial the Next and Home buttons put up closes from the keyboard and a controller
+// once its close button is shown, and no sooner.
+TEST(AdSdlInput, CloseKeysAndControllerBCloseAnInterstitialOnceItsButtonIsShown) {
+  struct Case {
+    const char* what;
+    SDL_Event event;
+  };
+  auto key = [](SDL_Scancode sc) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = sc;
+    return e;
+  };
+  SDL_Event padB{};
+  padB.type = SDL_CONTROLLERBUTTONDOWN;
+  padB.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+  const Case cases[] = {{"Escape", key(SDL_SCANCODE_ESCAPE)},
+                        {"Enter", key(SDL_SCANCODE_RETURN)},
+                        {"keypad Enter", key(SDL_SCANCODE_KP_ENTER)},
+                        {"Backspace", key(SDL_SCANCODE_BACKSPACE)},
+                        {"controller B", padB}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartedSdk s;
+    AdSdlInput input(s.sdk);
+    input.SetSizes(kW, kH, kW, kH);
+    s.sdk.LoadInterstitial("default");
+    s.sdk.Pump(1);
+    s.sdk.ShowInterstitial("default");
+    s.sdk.Pump(4);
+    EXPECT_TRUE(input.Handle(c.event));
+    EXPECT_TRUE(s.sdk.IsFullscreenAdShowing()) << "no close button yet";
+    s.sdk.Pump(1.5);
+    ASSERT_TRUE(LayoutAds(s.sdk, kW, kH).closeButton);
+    EXPECT_TRUE(input.Handle(c.event));
+    EXPECT_FALSE(s.sdk.IsFullscreenAdShowing());
+  }
+}
+
+TEST(AdSdlInput, OtherKeysButtonsAndKeyRepeatsLeaveTheAdUp) {
+  StartedSdk s;
+  AdSdlInput input(s.sdk);
+  s.sdk.LoadInterstitial("default");
+  s.sdk.Pump(1);
+  s.sdk.ShowInterstitial("default");
+  s.sdk.Pump(6);
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+  EXPECT_TRUE(input.Handle(e));
+  e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  e.key.repeat = 1;  // held since before the button came: not a press of it
+  EXPECT_TRUE(input.Handle(e));
+  e = {};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  EXPECT_TRUE(input.Handle(e));
+  EXPECT_TRUE(s.sdk.IsFullscreenAdShowing());
+}
+
 }  // namespace
 }  // namespace engine::ads

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "ad_test_support.h"
 #include "platform/ads/ad_system.h"
+#include "platform/engine/script_runner.h"
 #include "platform/ui/ui_system.h"
 
 namespace engine::ads {
@@ -189,6 +191,41 @@ TEST_F(AdSystemTest, AnEngineHasOneAdSystem) {
   EXPECT_EQ(&AdSystem::Install(*engine, {}), &first);
   ASSERT_FALSE(logLines.empty());
   EXPECT_NE(logLines.back().find("second one was refused"), std::string::npos);
+}
+
+// A script's `click AdClose` presses the close button as a player would.
+TEST_F(AdSystemTest, AScriptClickOnAdClosePressesTheCloseButtonOnceItIsShown) {
+  AdSystem& ads = InstallWindowed();
+  ads.sdk().Start();
+  Frames(5);
+  ads.sdk().LoadInterstitial("default");
+  Frames(10);
+  const std::filesystem::path script = dir / "close.txt";
+  std::filesystem::create_directories(dir);
+  std::ofstream(script) << "click AdClose\n";
+  auto run = [&] {
+    ScriptRunner runner(*engine);
+    std::string error;
+    EXPECT_TRUE(runner.LoadFile(script.string(), &error)) << error;
+    ScriptRunner::Status status = runner.Poll();
+    return std::make_pair(status, runner.error());
+  };
+  auto [none, noneWhy] = run();
+  EXPECT_EQ(none, ScriptRunner::Status::Failed);
+  EXPECT_NE(noneWhy.find("no full-screen ad is up"), std::string::npos) << noneWhy;
+
+  ads.sdk().ShowInterstitial("default");
+  Frames(20);
+  auto [early, earlyWhy] = run();
+  EXPECT_EQ(early, ScriptRunner::Status::Failed);
+  EXPECT_NE(earlyWhy.find("not shown yet"), std::string::npos) << earlyWhy;
+  EXPECT_TRUE(ads.sdk().IsFullscreenAdShowing());
+
+  Frames(30);
+  EXPECT_EQ(run().first, ScriptRunner::Status::Finished);
+  EXPECT_FALSE(ads.sdk().IsFullscreenAdShowing());
+  Frames(1);
+  EXPECT_FALSE(ads.holdingGame());
 }
 
 }  // namespace

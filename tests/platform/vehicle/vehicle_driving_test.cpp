@@ -22,6 +22,19 @@ TEST_F(VehicleDrivingTest, SettlesOnItsWheels) {
   EXPECT_LT(p.position.y, 0.3f);
 }
 
+// Spawned a little above the ground, the car drops onto its wheels: the speed readout of a car
+// the player has not moved stays at 0 all the while (it once read 8 km/h).
+TEST_F(VehicleDrivingTest, DroppingOntoItsWheelsIsNoSpeed) {
+  VehicleModel& c = Spawn({}, {{0, 1.0f, 0}});
+  float highest = 0, fastestFall = 0;
+  Frames(100, [&] {
+    highest = std::max(highest, c.CurrentSpeed());
+    fastestFall = std::max(fastestFall, -world.GetVelocity(c.Body()).y * 3.6f);
+  });
+  EXPECT_GT(fastestFall, 5.0f) << "it did fall";
+  EXPECT_LT(highest, 0.5f);
+}
+
 TEST_F(VehicleDrivingTest, FullThrottleReachesAndHoldsTopSpeed) {
   VehicleSettings s;
   s.topSpeed = 120;
