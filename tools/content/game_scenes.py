@@ -55,7 +55,8 @@ def garage_weather():
     def lit(name, oid, ambient, horizon, fog, intensity):
         return obj(name, oid=oid, active=False, comps=[settings(
             ambientLight=ambient, fog=True, fogColor=fog, fogStartDistance=12,
-            fogEndDistance=90, skyGradient=False, skyHorizonColor=horizon, defaultLight=False)],
+            fogEndDistance=90, skyGradient=False, skyTopColor=horizon, skyHorizonColor=horizon,
+            skyBottomColor=horizon, defaultLight=False)],
             children=[light("StripLight", [85, 10, 0], intensity, "#F3EBD2FF", "None")])
     return [lit("Sun", "sun", "#5A5A58FF", "#1A1B1DFF", "#26282BFF", 0.75),
             lit("Rain", "rain", "#44484CFF", "#15171AFF", "#1F2226FF", 0.6),
@@ -65,13 +66,13 @@ def garage_weather():
 def night_weather():
     """Night: a low moon, lamps and the car's own headlights."""
     clear = obj("Sun", oid="sun", active=False, comps=[settings(
-        ambientLight="#262C3AFF", fog=True, fogColor="#0B0F18FF", fogStartDistance=30,
+        ambientLight="#323A4CFF", fog=True, fogColor="#0B0F18FF", fogStartDistance=30,
         fogEndDistance=170, skyTopColor="#03050AFF", skyHorizonColor="#18223AFF",
         skyBottomColor="#05070BFF", defaultLight=False)], children=[
         light("Moonlight", [35, 140, 0], 0.35, "#9FB4E0FF"),
         shape("Moon", "sphere", "MoonDisc", pos=[-90, 80, 140], scale=[8, 8, 8])])
     rain = obj("Rain", oid="rain", active=False, comps=[settings(
-        ambientLight="#1E232CFF", fog=True, fogColor="#0E1218FF", fogStartDistance=12,
+        ambientLight="#2A3140FF", fog=True, fogColor="#0E1218FF", fogStartDistance=12,
         fogEndDistance=110, skyTopColor="#05070AFF", skyHorizonColor="#141A24FF",
         skyBottomColor="#05070AFF", defaultLight=False)], children=[
         light("Moonlight", [55, 140, 0], 0.2, "#8FA0C0FF", "None"), streaks()])
