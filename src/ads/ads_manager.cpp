@@ -1,5 +1,6 @@
 #include "ads/ads_manager.h"
 
+#include "core/player_settings.h"
 #include "platform/ads/ad_system.h"
 #include "platform/engine/engine.h"
 
@@ -47,11 +48,17 @@ void AdsManager::Start() {
 void AdsManager::Initialize() {
   Log("Initializing");
   engine::ads::AdSdk& sdk = Sdk();
-  sdk.SetUserSubjectToGdpr(ConsentStatus::kYes);
-  sdk.SetConsentStatus(ConsentStatus::kYes);
-  sdk.SetAgeRestrictedUser(ConsentStatus::kYes);
+  ApplyConsent();
   sdk.Start();
   lastAdShownTime = DateTime::Now();
+}
+
+void AdsManager::ApplyConsent() {
+  engine::ads::AdSdk& sdk = Sdk();
+  // Every player is treated as covered by the privacy rules; only the player's own agreement
+  // makes ads personalised. The game asks no age, so it claims none.
+  sdk.SetUserSubjectToGdpr(ConsentStatus::kYes);
+  sdk.SetConsentStatus(player_settings::HasConsent() ? ConsentStatus::kYes : ConsentStatus::kNo);
 }
 
 // --- requests and shows -----------------------------------------------------------------------

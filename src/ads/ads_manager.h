@@ -33,9 +33,12 @@ class AdsManager : public engine::Behaviour {
   void Start() override;
   void OnDisable() override;
 
-  /// Consent (all three statuses yes), then starts the SDK. The manager becomes usable when the
+  /// Consent as the player gave it, then starts the SDK. The manager becomes usable when the
   /// SDK reports its configuration loaded.
   void Initialize();
+  /// Tells the SDK the player's current consent (personalised ads only once agreed); called again
+  /// whenever the player changes it.
+  void ApplyConsent();
   void RequestAd(AdType _type);
   void ShowAd(AdType _type);
   void RequestBannerWithSpecs(engine::ads::BannerSize _size, engine::ads::BannerPosition _pos);

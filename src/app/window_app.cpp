@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/app_main.h"
+#include "core/player_settings.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_system.h"
 #include "platform/audio/audio_listener.h"
@@ -32,7 +33,12 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Engine& engine, const WindowA
     engine::ads::DrawAds(ads, w, h, font, overlay);
   };
   engine.log().Write(engine::LogLevel::Info, "window: " + app->window_->Description());
-  app->vsync_ = config.window.vsync && app->window_->SetVsync(true);
+  namespace ps = player_settings;
+  app->fullscreenSetting_ = ps::Switch(ps::kFullscreen, false);
+  app->vsyncSetting_ = ps::Switch(ps::kVsync, true);
+  app->vsyncAllowed_ = config.window.vsync;
+  if (app->fullscreenSetting_ && !app->window_->IsFullscreen()) app->window_->SetFullscreen(true);
+  app->vsync_ = app->vsyncAllowed_ && app->vsyncSetting_ && app->window_->SetVsync(true);
 
   engine::render::Window* window = app->window_.get();
   engine::render::Renderer* renderer = &frames->renderer();
@@ -48,7 +54,11 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Engine& engine, const WindowA
         window->SwapBuffers();
       });
   app->input_ = std::make_unique<SdlInput>(engine, config.controllers);
-  app->input_->onToggleFullscreen = [window] { window->ToggleFullscreen(); };
+  app->input_->onToggleFullscreen = [self = app.get(), window] {
+    window->ToggleFullscreen();
+    self->fullscreenSetting_ = window->IsFullscreen();
+    player_settings::SetSwitch(player_settings::kFullscreen, self->fullscreenSetting_);
+  };
 
   WindowApp* self = app.get();
   engine::ScriptHooks::Global().screenshot = [self](const std::string& file, std::string* why) {
@@ -102,6 +112,19 @@ void WindowApp::PumpEvents() {
     scene->SetScreenSize(s.drawableWidth, s.drawableHeight);
 }
 
+void WindowApp::ApplyDisplaySettings() {
+  namespace ps = player_settings;
+  if (bool f = ps::Switch(ps::kFullscreen, false); f != fullscreenSetting_) {
+    fullscreenSetting_ = f;
+    window_->SetFullscreen(f);
+  }
+  if (bool v = ps::Switch(ps::kVsync, true); v != vsyncSetting_) {
+    vsyncSetting_ = v;
+    bool on = v && vsyncAllowed_;
+    vsync_ = window_->SetVsync(on) && on;
+  }
+}
+
 void WindowApp::SyncFocus() {
   bool f = window_->HasFocus();
   if (f == focused_) return;
@@ -138,6 +161,7 @@ void WindowApp::Frame(double dt) {
     return;
   }
   engine_.Tick(dt);
+  ApplyDisplaySettings();
   // Game code (the follow camera) may hide the pointer; only a change reaches SDL.
   if (engine::Cursor::visible != cursorShown_) {
     cursorShown_ = engine::Cursor::visible;

@@ -78,6 +78,12 @@ class WindowApp {
   bool audioWasPaused_ = false;
   bool focused_ = true;
   bool vsync_ = false;  // the driver paces SwapBuffers
+  // The display settings as last applied; the window follows the store only when they change,
+  // so --fullscreen on the command line holds until the player switches.
+  bool fullscreenSetting_ = false;
+  bool vsyncSetting_ = true;
+  bool vsyncAllowed_ = true;  // the command line did not turn it off
+  void ApplyDisplaySettings();
 };
 
 /// The window loop main installs with SetWindowLoop.

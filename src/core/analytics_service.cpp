@@ -1,5 +1,7 @@
 #include "core/analytics_service.h"
 
+#include "core/player_settings.h"
+
 namespace game {
 
 AnalyticsService& AnalyticsService::Get() {
@@ -13,6 +15,10 @@ void AnalyticsService::Initialize(engine::analytics::AnalyticsSettings settings)
   if (initializeTried_) return;
   initializeTried_ = true;
   sdk_.Initialize(engine::Engine::Current().app().persistentDataPath(), std::move(settings));
+}
+
+void AnalyticsService::EndFrame(double unscaledDt) {
+  if (player_settings::HasConsent()) sdk_.Pump(unscaledDt);
 }
 
 }  // namespace game

@@ -19,7 +19,8 @@ class AnalyticsService : public engine::System {
   engine::analytics::AnalyticsSdk& sdk() { return sdk_; }
   engine::net::Reachability& reachability() { return reachability_; }
 
-  void EndFrame(double unscaledDt) override { sdk_.Pump(unscaledDt); }
+  /// Delivery runs only while the player has agreed; until then events stay on this machine.
+  void EndFrame(double unscaledDt) override;
 
  private:
   engine::analytics::AnalyticsSdk sdk_{

@@ -1,5 +1,6 @@
 #include "core/sound_manager.h"
 
+#include "core/player_settings.h"
 #include "core/require.h"
 #include "core/toolbox.h"
 #include "platform/audio/audio_listener.h"
@@ -19,8 +20,16 @@ const Prefs& Settings() {
 
 void SoundManager::Start() {
   PlayBGSound(menuBG);
+  ApplyVolumes();
   UpdateSoundStatus();
   UpdateMusicStatus();
+}
+
+void SoundManager::ApplyVolumes() {
+  Source(audioo, "audioo").volume =
+      static_cast<float>(player_settings::Volume(player_settings::kEffectsVolume)) / 100.0f;
+  Source(bgMusicSource, "bgMusicSource").volume =
+      static_cast<float>(player_settings::Volume(player_settings::kMusicVolume)) / 100.0f;
 }
 
 void SoundManager::PlaySound(Clip _clip) {

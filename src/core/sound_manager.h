@@ -58,6 +58,8 @@ class SoundManager : public engine::Behaviour {
   void PlaySound(Clip _clip);
   /// Puts the clip on the music source, looping, from its beginning.
   void PlayBGSound(Clip _clip);
+  /// The player's effects and music volumes (settings store) on the two sources.
+  void ApplyVolumes();
   void UpdateSoundStatus();
   void UpdateMusicStatus();
   void Pause_All();

@@ -7,6 +7,7 @@
 #include "core/toolbox.h"
 #include "hud/hud_format.h"
 #include "hud/hud_need.h"
+#include "hud/key_bindings.h"
 #include "hud/pause_listner.h"
 #include "level/fail_reason.h"
 #include "level/gameplay_script.h"
@@ -68,6 +69,7 @@ void HUDListner::Start() {
   speedLimit = kStartSpeedLimit;
   tempTime = kLevelTime;
   UpdateControls();
+  KeyBindings::ApplyTo(*gameObject());
   if (engine::VehicleController* car = carController.get()) car->ClearSportsModeFirstUse();
 }
 

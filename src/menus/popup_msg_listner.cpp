@@ -5,6 +5,7 @@
 #include "core/require.h"
 #include "core/sound_manager.h"
 #include "core/toolbox.h"
+#include "menus/consent.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
@@ -56,6 +57,7 @@ void PopupMsgListner::OnPress_PrivacyPolicy() {
 void PopupMsgListner::OnPress_AgreeOfConsent() {
   PlayYes();
   Require(Toolbox::DB(), "Toolbox.DB").prefs.FirstRun() = false;
+  RecordConsent(true);
   Require(Toolbox::GameManager(), "Toolbox.GameManager")
       .LoadScene(Constants::sceneIndex_Menu, false, 0);
   engine::Destroy(gameObject());

@@ -10,6 +10,7 @@ void RegisterMenusTypes() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  RegisterDialogsTypes();
   using P = PopupMsgListner;
   engine::Registry::Get()
       .Component<P>()

@@ -1,5 +1,7 @@
 // Start-up, the configuration events, the uninitialised manager and the singleton.
 #include "ads_world.h"
+#include "core/player_settings.h"
+#include "platform/engine/settings_store.h"
 
 namespace adstest {
 namespace {
@@ -8,16 +10,21 @@ using game::AdsManager;
 using game::AdType;
 
 using AdsManagerStartup = AdsWorld;
+using engine::ads::ConsentStatus::kNo;
+using engine::ads::ConsentStatus::kYes;
 
-TEST_F(AdsManagerStartup, StartsTheSdkWithConsentThenRequestsEveryKindOnceConfigured) {
+std::string Status(engine::ads::ConsentStatus s) {
+  return std::to_string(static_cast<int>(s));
+}
+
+TEST_F(AdsManagerStartup, StartsTheSdkWithThePlayersConsentThenRequestsEveryKindOnceConfigured) {
+  // Nothing agreed yet: every player counts as covered by the privacy rules, ads are not
+  // personalised, and no age is claimed.
   AdsManager* m = MakeManager();
   EXPECT_EQ(AdsManager::instance.get(), m);
   EXPECT_TRUE(m->gameObject()->scene()->persistent) << "the manager outlives scene loads";
   Frames(1, 0.25);  // Start
-  const int yes = static_cast<int>(engine::ads::ConsentStatus::kYes);
-  EXPECT_EQ(CallsSinceMark(),
-            (Strings{"gdpr " + std::to_string(yes), "consent " + std::to_string(yes),
-                     "age-restricted " + std::to_string(yes), "start"}));
+  EXPECT_EQ(CallsSinceMark(), (Strings{"gdpr " + Status(kYes), "consent " + Status(kNo), "start"}));
   EXPECT_EQ(Notes(m), Strings{"Initializing"});
   EXPECT_FALSE(m->IsInitialized()) << "not before the SDK answers";
   EXPECT_NE(m->LastAdShownTime().Ticks(), 0);
@@ -34,6 +41,18 @@ TEST_F(AdsManagerStartup, StartsTheSdkWithConsentThenRequestsEveryKindOnceConfig
       (Strings{"Request Ad. Type = BANNER", "Hiding banner", "Request Ad. Type = INTERSTITIAL",
                "Requesting Interstitial", "Request Ad. Type = VIDEOINTERSTITIAL",
                "Requesting VIDEOINTERSTITIAL", "Request Ad. Type = REWARDED", "IsInitialized!"}));
+}
+
+TEST_F(AdsManagerStartup, ConsentFollowsThePlayersSettingAtStartAndWhenItChanges) {
+  engine::PlayerPrefs::SetInt(game::player_settings::kConsent, 1);
+  AdsManager* m = MakeManager();
+  Frames(1, 0.25);
+  EXPECT_EQ(Sdk().Consent(), kYes);
+  Mark(m);
+  game::player_settings::SetConsent(false);
+  m->ApplyConsent();
+  EXPECT_EQ(CallsSinceMark(), (Strings{"gdpr " + Status(kYes), "consent " + Status(kNo)}));
+  EXPECT_EQ(Sdk().Consent(), kNo);
 }
 
 TEST_F(AdsManagerStartup, AFailedConfigurationLeavesTheManagerUnusable) {

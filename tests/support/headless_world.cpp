@@ -25,6 +25,10 @@ std::string MakeTempDir() {
 HeadlessWorld::HeadlessWorld() : HeadlessWorld(Options{}) {}
 
 HeadlessWorld::HeadlessWorld(Options o) : dataDir_(MakeTempDir()), fps_(o.fps) {
+  if (!o.restartFrom.empty())
+    std::filesystem::copy(o.restartFrom, dataDir_,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
   engine::RegisterEngineTypes();
   if (o.registerTypes) o.registerTypes();
   engine::EngineConfig config;

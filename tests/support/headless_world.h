@@ -27,6 +27,9 @@ class HeadlessWorld {
     /// Adds engine systems right after the engine is made (the game's own set for whole-game
     /// tests: game::InstallGameSystems).
     std::function<void(engine::Engine&)> installSystems;
+    /// A restart: the files of this data folder (another world's dataDir()) are copied into the
+    /// new one before the engine starts, so the saves and the settings read as they were left.
+    std::string restartFrom;
   };
 
   HeadlessWorld();

@@ -101,18 +101,33 @@ void Input::BeginFrame() {
 float Input::GetAxis(std::string_view name) const {
   for (auto& [n, v] : held_axes_)
     if (n == name) return v;
+  const AxisKeys* axis = name == "Horizontal" ? &horizontal_
+                         : name == "Vertical" ? &vertical_
+                                              : nullptr;
   float keys = 0;
-  if (name == "Horizontal") {
-    if (GetKey(KeyCode::D) || GetKey(KeyCode::RightArrow)) keys += 1;
-    if (GetKey(KeyCode::A) || GetKey(KeyCode::LeftArrow)) keys -= 1;
-  } else if (name == "Vertical") {
-    if (GetKey(KeyCode::W) || GetKey(KeyCode::UpArrow)) keys += 1;
-    if (GetKey(KeyCode::S) || GetKey(KeyCode::DownArrow)) keys -= 1;
+  if (axis) {
+    auto held = [this](const std::vector<KeyCode>& ks) {
+      return std::any_of(ks.begin(), ks.end(), [this](KeyCode k) { return GetKey(k); });
+    };
+    if (held(axis->positive)) keys += 1;
+    if (held(axis->negative)) keys -= 1;
   }
   if (keys != 0) return keys;
   for (auto& [n, v] : device_axes_)
     if (n == name) return v;
   return 0;
+}
+
+void Input::SetAxisKeys(std::string_view name, std::vector<KeyCode> negative,
+                        std::vector<KeyCode> positive) {
+  AxisKeys* axis = name == "Horizontal" ? &horizontal_ : name == "Vertical" ? &vertical_ : nullptr;
+  if (!axis) return;
+  auto bound = [](std::vector<KeyCode> ks) {
+    std::erase_if(ks, [](KeyCode k) { return k == KeyCode::None || k == KeyCode::Count; });
+    return ks;
+  };
+  axis->negative = bound(std::move(negative));
+  axis->positive = bound(std::move(positive));
 }
 
 }  // namespace engine

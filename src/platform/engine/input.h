@@ -10,6 +10,7 @@
 
 namespace engine {
 
+// Settings store key mappings by these numbers: add new keys just before Count.
 enum class KeyCode {
   None,
   A,
@@ -97,8 +98,13 @@ class Input {
   void SetKey(KeyCode k, bool pressed);
 
   /// A named axis: the value a widget or script holds, else the keyboard fallback
-  /// ("Horizontal": A/D and Left/Right; "Vertical": W/S and Up/Down), else 0.
+  /// ("Horizontal": A/D and Left/Right; "Vertical": W/S and Up/Down, unless SetAxisKeys changed
+  /// them), else 0.
   float GetAxis(std::string_view name) const;
+  /// The keys that push axis `name` ("Horizontal", "Vertical") towards -1 and +1 (a player's own
+  /// key mapping). KeyCode::None entries are left out.
+  void SetAxisKeys(std::string_view name, std::vector<KeyCode> negative,
+                   std::vector<KeyCode> positive);
   /// Holds an axis at `value` until ReleaseAxis (a steering wheel, a script's `axis` step).
   void HoldAxis(const std::string& name, float value) { held_axes_[name] = value; }
   void ReleaseAxis(const std::string& name) { held_axes_.erase(name); }
@@ -115,6 +121,11 @@ class Input {
   std::unordered_map<std::string, float> held_axes_;
   std::unordered_map<std::string, float> device_axes_;
   std::vector<std::pair<KeyCode, bool>> pending_;
+  struct AxisKeys {
+    std::vector<KeyCode> negative, positive;
+  };
+  AxisKeys horizontal_{{KeyCode::A, KeyCode::LeftArrow}, {KeyCode::D, KeyCode::RightArrow}};
+  AxisKeys vertical_{{KeyCode::S, KeyCode::DownArrow}, {KeyCode::W, KeyCode::UpArrow}};
 };
 
 }  // namespace engine

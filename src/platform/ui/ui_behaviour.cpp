@@ -12,6 +12,18 @@ RectTransform* UIBehaviour::rectTransform() const {
 }
 
 void UIBehaviour::OnEnable() {
+  ResolveInputNames();
+}
+
+void UIBehaviour::SetInputNames(std::vector<std::string> keys, std::vector<std::string> buttons) {
+  hotkeys = std::move(keys);
+  padButtons = std::move(buttons);
+  if (!isActiveAndEnabled()) return;  // OnEnable resolves them
+  if (UiSystem* ui = UiSystem::Find()) ui->RemoveHotkeyOwner(this);
+  ResolveInputNames();
+}
+
+void UIBehaviour::ResolveInputNames() {
   hotkeyCodes_.clear();
   padCodes_.clear();
   std::string unknown;

@@ -23,6 +23,9 @@ class UIBehaviour : public Behaviour {
   std::vector<std::string> padButtons;
 
   RectTransform* rectTransform() const;
+  /// Replaces both lists (a player's own key mapping); an enabled widget answers to the new
+  /// names from the next frame on.
+  void SetInputNames(std::vector<std::string> keys, std::vector<std::string> buttons);
 
   /// Derived widgets call these when they override them.
   void OnEnable() override;
@@ -37,6 +40,7 @@ class UIBehaviour : public Behaviour {
   const std::vector<PadButton>& padButtonCodes() const { return padCodes_; }
 
  private:
+  void ResolveInputNames();
   std::vector<KeyCode> hotkeyCodes_;
   std::vector<PadButton> padCodes_;
   std::string loggedUnknown_;

@@ -1,0 +1,254 @@
+// The dialogs on the game's own templates: every template the factory names opens, and the
+// behaviour of the settings, shop, quit, review, confirmation, name and reward-picture dialogs.
+#include <set>
+
+#include "ads/ads_manager.h"
+#include "core/constants.h"
+#include "core/player_settings.h"
+#include "core/sound_manager.h"
+#include "menus/settings_listner.h"
+#include "menus/simple_dialogs.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/application.h"
+#include "platform/engine/random.h"
+#include "platform/engine/settings_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "progress/progress_store.h"
+#include "tests/menus/dialogs_world.h"
+
+namespace dialogstest {
+namespace {
+
+using Dialogs = DialogsWorld;
+using GM = game::GameManager;
+
+TEST_F(Dialogs, EveryTemplateTheFactoryNamesOpensAndItsButtonCloses) {
+  struct Case {
+    void (GM::*factory)();
+    const char* name;
+    const char* close;  // the button that closes it; nullptr: it goes by itself
+  };
+  const Case cases[] = {
+      {&GM::Instantiate_SettingsMenu, "Settings", "Close"},
+      {&GM::Instantiate_OptionsMenu, "Options", "Close"},
+      {&GM::Instantiate_Shop, "Shop", "Close"},
+      {&GM::Instantiate_QuitMenu, "QuitMenu", "No"},
+      {&GM::Instantiate_ReviewMenu, "Review", "No"},
+      {&GM::Instantiate_SureMenu, "SureMenu", "Yes"},
+      {&GM::Instantiate_SetNameMenu, "SetName", nullptr},
+      {&GM::Instantiate_DailyReward, "DailyReward", "Close"},
+      {&GM::Instantiate_DailyRewardMenu, "Daily Reward", "Close"},
+      {&GM::Instantiate_LowCoins, "LowCoins", "Ok"},
+      {&GM::Instantiate_TryAgainMenu, "TryAgain", "Ok"},
+      {&GM::Instantiate_Leaderboard, "Leaderboard", "Ok"},
+      {&GM::Instantiate_Tutorial, "Tutorial", "Ok"},
+      {&GM::Instantiate_CoinsEffect, "Coins Effect", nullptr},
+      {&GM::Instantiate_Reward, "RewardEffect", nullptr},
+  };
+  for (const Case& c : cases) {
+    (gm->*c.factory)();
+    w.StepFrames(1);
+    ASSERT_NE(w.Find(c.name), nullptr) << c.name << w.HasNoErrors().message();
+    if (c.close) {
+      EXPECT_TRUE(w.Click(c.close)) << c.name;
+    } else {
+      engine::Destroy(w.Find(c.name));
+    }
+    w.StepFrames(1);
+    EXPECT_EQ(w.Find(c.name), nullptr) << c.name;
+  }
+  // The coin burst and the reward picture also end by themselves.
+  gm->Instantiate_CoinsEffect();
+  gm->Instantiate_Reward();
+  w.StepSeconds(2.5);
+  EXPECT_EQ(w.Find("Coins Effect"), nullptr);
+  EXPECT_EQ(w.Find("RewardEffect"), nullptr);
+  EXPECT_TRUE(w.HasNoErrors());
+  EXPECT_TRUE(w.HasNoLine("no resource"));
+}
+
+TEST_F(Dialogs, SettingsShowTheStoredSwitchesAndMusicOffMutesAtOnce) {
+  game::SoundManager* sound = game::Toolbox::Soundmanager();
+  for (auto [audio, music] : {std::pair{true, false}, {false, true}, {false, false}}) {
+    prefs().GameAudio() = audio;
+    prefs().GameMusic() = music;
+    auto* s = Open<game::SettingsListner>(&GM::Instantiate_SettingsMenu, "Settings");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->soundToggle->isOn, audio);
+    EXPECT_EQ(s->musicToggle->isOn, music);
+    EXPECT_EQ(prefs().GameAudio(), audio);
+    EXPECT_EQ(prefs().GameMusic(), music);
+    engine::Destroy(s->gameObject());
+    w.StepFrames(1);
+  }
+  prefs().GameMusic() = true;
+  auto* s = Open<game::SettingsListner>(&GM::Instantiate_SettingsMenu, "Settings");
+  s->OnPress_Tab(1);
+  w.StepFrames(1);
+  ASSERT_TRUE(w.Click("MusicSwitch"));
+  EXPECT_FALSE(prefs().GameMusic());
+  EXPECT_TRUE(sound->bgMusicSource->mute) << "heard at once, not at the next start";
+}
+
+TEST_F(Dialogs, SettingsSwitchesAndVolumesAreStoredAndApplied) {
+  auto* s = Open<game::SettingsListner>(&GM::Instantiate_SettingsMenu, "Settings");
+  ASSERT_NE(s, nullptr);
+  namespace ps = game::player_settings;
+  engine::SettingsStore& store = w.engine().settings();
+  EXPECT_TRUE(s->shadowsToggle->isOn) << "shadows are on until switched off";
+  ASSERT_TRUE(w.Click("ShadowsSwitch"));
+  EXPECT_EQ(store.GetInt("render.shadows", 1), 0);
+  ASSERT_TRUE(w.Click("FullscreenSwitch"));
+  EXPECT_EQ(store.GetInt(ps::kFullscreen), 1);
+  ASSERT_TRUE(w.Click("VsyncSwitch"));
+  EXPECT_EQ(store.GetInt(ps::kVsync, 1), 0);
+
+  s->OnPress_Tab(1);
+  w.StepFrames(1);
+  game::SoundManager* sound = game::Toolbox::Soundmanager();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.Click("EffectsLower"));
+  EXPECT_EQ(ps::Volume(ps::kEffectsVolume), 70);
+  EXPECT_FLOAT_EQ(sound->audioo->volume, 0.7f);
+  ASSERT_TRUE(w.Click("MusicHigher"));
+  EXPECT_EQ(ps::Volume(ps::kMusicVolume), 100) << "held at the top";
+  auto* bar = w.Find("EffectsBar")->GetComponent<game::VolumeSlider>();
+  bar->SetValue(47);
+  bar->Press_Lower();
+  EXPECT_EQ(bar->Value(), 40) << "steps land on multiples of ten";
+  EXPECT_EQ(w.Find("EffectsBar")
+                ->transform()
+                ->Find("Fill")
+                ->gameObject()
+                ->GetComponent<engine::Image>()
+                ->fillAmount,
+            0.4f);
+
+  s->OnPress_Tab(2);
+  w.StepFrames(1);
+  bool wheel = prefs().IsSteerControl();
+  ASSERT_TRUE(w.Click("WheelSwitch"));
+  EXPECT_EQ(prefs().IsSteerControl(), !wheel);
+  EXPECT_TRUE(w.HasNoErrors());
+}
+
+TEST_F(Dialogs, FreeCoinsPaysExactlyOneHundredAndTheShopTextWaitsForTheNextOpening) {
+  game::AdsManager* ads = game::AdsManager::instance.get();
+  ASSERT_NE(ads, nullptr);
+  ASSERT_TRUE(w.StepUntil([&] { return ads->isRewardedAdAvailable(); }, 10));
+  prefs().GoldCoins() = 250;
+  auto* shop = Open<game::ShopListner>(&GM::Instantiate_Shop, "Shop");
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->goldTxt->text, "250");
+  ASSERT_TRUE(w.Click("FreeCoins"));
+  ASSERT_TRUE(w.StepUntil([&] { return prefs().GoldCoins() != 250; }, 5));
+  w.StepFrames(5);
+  EXPECT_EQ(prefs().GoldCoins(), 350);
+  EXPECT_EQ(shop->goldTxt->text, "250");
+  ASSERT_TRUE(w.Click("Close"));
+  w.StepFrames(1);
+  shop = Open<game::ShopListner>(&GM::Instantiate_Shop, "Shop");
+  EXPECT_EQ(shop->goldTxt->text, "350");
+}
+
+TEST_F(Dialogs, QuitClosesOnTheBackKeyAndYesEndsTheAppWithTheRecordSaved) {
+  ASSERT_NE(Open<game::QuitGameListner>(&GM::Instantiate_QuitMenu, "QuitMenu"), nullptr);
+  w.TapKey(engine::KeyCode::Escape);
+  EXPECT_EQ(w.Find("QuitMenu"), nullptr);
+  EXPECT_FALSE(w.engine().quitRequested());
+
+  prefs().GoldCoins() = 777;
+  ASSERT_NE(Open<game::QuitGameListner>(&GM::Instantiate_QuitMenu, "QuitMenu"), nullptr);
+  ASSERT_TRUE(w.Click("Yes"));
+  EXPECT_TRUE(w.engine().quitRequested());
+  game::ProgressStore store(w.dataDir(), {});
+  game::Prefs saved;
+  store.Load_Binary_Prefs(saved);
+  EXPECT_EQ(saved.GoldCoins(), 777);
+}
+
+TEST_F(Dialogs, ReviewOpensTheStorePageOnceAndNeverAgain) {
+  ASSERT_NE(Open<game::ReviewListner>(&GM::Instantiate_ReviewMenu, "Review"), nullptr);
+  ASSERT_TRUE(w.Click("Yes"));
+  w.StepFrames(1);
+  EXPECT_EQ(w.Find("Review"), nullptr);
+  EXPECT_TRUE(prefs().AppRated());
+  const auto& opened = w.engine().app().openedUrls();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], game::Constants::appLink);
+  EXPECT_TRUE(w.HasLine("Review-Pressed"));
+  gm->Instantiate_ReviewMenu();
+  w.StepFrames(1);
+  EXPECT_EQ(w.Find("Review"), nullptr);
+}
+
+TEST_F(Dialogs, TheNameNeedsThreeCharactersNotThreeBytes) {
+  auto* dialog = Open<game::SetNameListner>(&GM::Instantiate_SetNameMenu, "SetName");
+  ASSERT_NE(dialog, nullptr);
+  gm->Instantiate_SetNameMenu();  // one at a time
+  w.StepFrames(1);
+  int open = 0;
+  for (engine::GameObject* go : w.engine().AllObjects())
+    if (go->name == "SetName" && !go->IsDestroyRequested()) ++open;
+  EXPECT_EQ(open, 1);
+
+  engine::Button& confirm = *dialog->btn;
+  const engine::Color designed{0.2352941f, 0.6039216f, 0.3725490f, 1};
+  auto grey = [&] { return confirm.gameObject()->GetComponent<engine::Image>()->color; };
+  EXPECT_FALSE(confirm.interactable);
+  EXPECT_EQ(grey(), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+  struct Step {
+    const char* text;
+    bool enabled;
+  };
+  for (Step s : {Step{"Jo", false},
+                 {"Jon", true},
+                 {"Jo", false},
+                 {"Zo\xC3\xAB", true},
+                 {"\xC3\xAB\xC3\xAB", false}}) {
+    dialog->field->text = s.text;
+    dialog->CheckReq();
+    EXPECT_EQ(confirm.interactable, s.enabled) << s.text;
+    engine::Color c = grey();
+    EXPECT_EQ(c.r == 0.5f, !s.enabled) << s.text;
+    if (s.enabled) {
+      EXPECT_NEAR(c.r, designed.r, 1e-4) << s.text;
+    }
+  }
+  dialog->field->text = "Zo\xC3\xAB";
+  dialog->CheckReq();
+  ASSERT_TRUE(w.Click("Confirm"));
+  w.StepFrames(1);
+  EXPECT_EQ(w.Find("SetName"), nullptr);
+}
+
+TEST_F(Dialogs, TheRewardPictureNeverDrawsTheLastOneAndASinglePictureIsUsed) {
+  std::set<std::string> shown;
+  for (int i = 0; i < 40; ++i) {
+    gm->Instantiate_Reward();
+    w.StepFrames(1);
+    engine::GameObject* go = w.Find("RewardEffect");
+    ASSERT_NE(go, nullptr);
+    auto* r = go->GetComponent<game::RewardListner>();
+    ASSERT_EQ(r->rewardImages.size(), 3u);
+    for (size_t k = 0; k < 3; ++k)
+      if (r->img->sprite == r->rewardImages[k]) shown.insert(std::to_string(k));
+    engine::Destroy(go);
+    w.StepFrames(1);
+  }
+  EXPECT_EQ(shown, (std::set<std::string>{"0", "1"}));
+
+  gm->Instantiate_Reward();
+  engine::GameObject* go = w.Find("RewardEffect");
+  auto* r = go->GetComponent<game::RewardListner>();
+  auto only = r->rewardImages[2];
+  r->rewardImages = {only};
+  w.StepFrames(1);
+  EXPECT_EQ(r->img->sprite, only);
+}
+
+}  // namespace
+}  // namespace dialogstest
