@@ -69,11 +69,31 @@ Engine& World() {
   return *engine;
 }
 
+// "#repeat N\n<line>\n<rest>" stands for <line> N times followed by <rest>: a few bytes of input
+// reach the nesting depths (thousands of "children") that once ran the stack out.
+std::string Expand(const uint8_t* data, size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  static const std::string kRepeat = "#repeat ";
+  if (text.rfind(kRepeat, 0) != 0) return text;
+  const size_t first = text.find('\n');
+  const size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
+  if (second == std::string::npos) return text;
+  const long count = std::strtol(text.c_str() + kRepeat.size(), nullptr, 10);
+  if (count <= 0 || count > 20000) return text;
+  const std::string line = text.substr(first + 1, second - first - 1);
+  // A file is read whole before it is parsed; past a few megabytes the fuzzer only measures
+  // copying.
+  if (line.size() * static_cast<size_t>(count) > (size_t{4} << 20)) return text;
+  std::string out;
+  for (long i = 0; i < count; ++i) out += line;
+  return out + text.substr(second + 1);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Engine& engine = World();
-  const std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string text = Expand(data, size);
   std::string error;
   auto parsed = ParseDataText(text, "f.json", &error);
   if (!parsed) {

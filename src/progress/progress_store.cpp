@@ -35,7 +35,9 @@ void ProgressStore::Load_Binary_Prefs(Prefs& prefs) {
   const std::string path = Get_FilePath();
   // Nothing else writes here while the game starts: a temporary file is a save a crash cut
   // short, or something planted; neither is wanted.
-  engine::RemoveStaleTemporaryFiles(path);
+  if (const int removed = engine::RemoveStaleTemporaryFiles(path))
+    Log(LogLevel::Warning, "Removed " + std::to_string(removed) +
+                               " temporary file(s) left beside " + path + " by an earlier save");
   if (!Exists(path)) {
     Save_Binary_Prefs(prefs);
     return;

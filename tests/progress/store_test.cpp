@@ -245,6 +245,10 @@ TEST_F(StoreTest, ASavesTemporaryFileIsNewEachTimeAndNeverWrittenThroughALink) {
   Prefs prefs = TwoModes();
   store.Load_Binary_Prefs(prefs);  // removes what earlier runs left; writes the first record
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"file", "victim"}));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].text, "Removed 4 temporary file(s) left beside " + folder.path() +
+                               "/file by an earlier save");
+  lines.clear();
 
   for (const char* name : {"file.tmp", "file.tmp-AAAAAA"})
     std::filesystem::create_symlink(victim, folder.path() + "/" + name);

@@ -7,6 +7,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_loader.h"
 #include "platform/engine/dump.h"
+#include "platform/engine/log.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/resources.h"
 
@@ -14,12 +15,24 @@ namespace engine::audio {
 
 namespace {
 
+// A tenth of a second of nothing: long enough that looping and seeking behave as for any clip.
+ClipPtr SilentClip(const std::string& path) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = path.substr(path.find_last_of('/') + 1);
+  clip->sampleRate = 22050;
+  clip->channels = 1;
+  clip->samples.assign(2205, 0.0f);
+  return clip;
+}
+
 std::shared_ptr<Asset> LoadClipResource(const std::string& file, const std::string& path,
-                                        std::string* error) {
+                                        std::string* /*error*/) {
   ClipLoadResult loaded = LoadClipFile(file);
   if (!loaded) {
-    if (error) *error = file + ": " + loaded.error;
-    return nullptr;
+    // One broken sound must not keep a scene (the start scene among them) from loading: the
+    // clip is there, silent, and the line says why.
+    Debug::LogError(file + ": " + loaded.error + "; the clip plays as silence");
+    return engine::AudioClip::FromPcm(SilentClip(path), path);
   }
   return engine::AudioClip::FromPcm(std::move(loaded.clip), path);
 }

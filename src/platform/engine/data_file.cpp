@@ -175,8 +175,8 @@ class BuildContext : public LoadContext {
   std::shared_ptr<Asset> LoadAsset(const std::string& path, std::type_index type) override {
     Engine* e = Engine::TryCurrent();
     if (!e) return {};
-    // Quietly: the file's own error line says the asset is missing.
-    return e->resources().TryLoad(path, type, nullptr);
+    // Quietly: the file's own error line says the asset is missing, or why it cannot be read.
+    return e->resources().LoadFor(*this, path, type);
   }
 
   /// Hands every recorded reference its object; the first failure is the file's error.

@@ -25,6 +25,8 @@ class LoadContext {
   virtual std::shared_ptr<Asset> LoadAsset(const std::string& path, std::type_index type) = 0;
   /// Path of the file being read, for error lines.
   std::string file;
+  /// Why the last LoadAsset found the asset's file but could not read it (empty: no file).
+  std::string assetError;
   /// JSON text from outside the game (a download): keys that name no field are skipped, and
   /// asset paths and object references are left alone, so such text can neither reach into the
   /// game's resources nor fail on keys a newer server adds.

@@ -300,7 +300,9 @@ struct FieldCodec<std::shared_ptr<A>> {
     if (!j.is_string()) return codec::Expected("an asset path", j);
     const std::string& path = j.get_ref<const std::string&>();
     auto a = std::dynamic_pointer_cast<A>(ctx.LoadAsset(path, typeid(A)));
-    if (!a) return "missing asset '" + path + "'";
+    if (!a)
+      return ctx.assetError.empty() ? "missing asset '" + path + "'"
+                                    : "asset '" + path + "' cannot be read: " + ctx.assetError;
     v = std::move(a);
     return "";
   }

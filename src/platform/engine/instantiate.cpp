@@ -20,7 +20,7 @@ class CopyContext : public LoadContext {
     pending_.push_back({ref, where, std::move(set)});
   }
   std::shared_ptr<Asset> LoadAsset(const std::string& path, std::type_index type) override {
-    return Engine::Current().resources().TryLoad(path, type, nullptr);
+    return Engine::Current().resources().LoadFor(*this, path, type);
   }
 
   void Resolve() {

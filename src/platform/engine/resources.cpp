@@ -19,7 +19,7 @@ class AssetContext : public LoadContext {
     error = "a data asset cannot refer to objects ('" + ref + "')";
   }
   std::shared_ptr<Asset> LoadAsset(const std::string& path, std::type_index type) override {
-    return res_.TryLoad(path, type, nullptr);
+    return res_.LoadFor(*this, path, type);
   }
   std::string error;
 
@@ -84,8 +84,18 @@ std::shared_ptr<Asset> Resources::Load(const std::string& path, std::type_index 
   return a;
 }
 
+std::shared_ptr<Asset> Resources::LoadFor(LoadContext& ctx, const std::string& path,
+                                          std::type_index type) {
+  bool found = false;
+  std::string err;
+  auto asset = TryLoad(path, type, &err, &found);
+  ctx.assetError = !asset && found ? err : std::string();
+  return asset;
+}
+
 std::shared_ptr<Asset> Resources::TryLoad(const std::string& path, std::type_index type,
-                                          std::string* error) {
+                                          std::string* error, bool* found) {
+  if (found) *found = false;
   std::string err;
   // Resources/ holds templates and data; sounds and fonts keep their own folders beside it
   // ("Audio/horn" is assets/Audio/horn.wav).
@@ -101,6 +111,7 @@ std::shared_ptr<Asset> Resources::TryLoad(const std::string& path, std::type_ind
       } else {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) continue;
+        if (found) *found = true;
         if (!loading_.insert(key).second) {
           err = file + ": refers to itself";
           break;

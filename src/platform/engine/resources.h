@@ -20,6 +20,7 @@ class Engine;
 class GameObject;
 class Transform;
 struct ParsedFile;
+class LoadContext;
 struct TypeInfo;
 
 /// An object template: a checked tree of objects that Instantiate builds.
@@ -51,8 +52,13 @@ class Resources {
     return std::dynamic_pointer_cast<T>(Load(path, typeid(T)));
   }
   std::shared_ptr<Asset> Load(const std::string& path, std::type_index type);
-  /// As Load, without the error line: the reason goes to `error` (may be null).
-  std::shared_ptr<Asset> TryLoad(const std::string& path, std::type_index type, std::string* error);
+  /// As Load, without the error line: the reason goes to `error` (may be null). `found` (may be
+  /// null) tells a file that is there but cannot be read from no file at all.
+  std::shared_ptr<Asset> TryLoad(const std::string& path, std::type_index type, std::string* error,
+                                 bool* found = nullptr);
+  /// TryLoad for a data file's reader: a file that is there but unreadable leaves its reason in
+  /// `ctx.assetError` for the reader's error line.
+  std::shared_ptr<Asset> LoadFor(LoadContext& ctx, const std::string& path, std::type_index type);
 
   /// Files "<path>.<ext>" are read by `loader` when an asset of type `type` (or Asset) is asked
   /// for. Loaders are tried in registration order.

@@ -12,7 +12,10 @@ namespace engine {
 
 SettingsStore::SettingsStore(std::string dataDir, Log* log)
     : path_(dataDir + "/settings.json"), log_(log) {
-  RemoveStaleTemporaryFiles(path_);
+  if (const int removed = RemoveStaleTemporaryFiles(path_); removed && log_)
+    log_->Write(LogLevel::Warning, "settings: removed " + std::to_string(removed) +
+                                       " temporary file(s) left beside " + path_ +
+                                       " by an earlier save");
   std::string text;
   if (FileReadResult read = ReadRegularFile(path_, text); !read) {
     if (read.failure != ReadFailure::kMissing && log_)
@@ -25,8 +28,9 @@ SettingsStore::SettingsStore(std::string dataDir, Log* log)
       if (v.is_number_integer()) values_[k] = v.get<int>();
   } catch (const std::exception& ex) {
     if (log_)
-      log_->Write(LogLevel::Error, "settings: " + path_ + " is unreadable (" + ex.what() +
-                                       "); starting with no settings");
+      log_->Write(LogLevel::Error,
+                  PrintableLine("settings: " + path_ + " is unreadable (" + ex.what() + ")") +
+                      "; starting with no settings");
   }
 }
 

@@ -248,8 +248,22 @@ TextureId Renderer::LoadTexture(const std::string& path, std::string& error,
                                 const TextureOptions& options) {
   Image img;
   error = LoadImageFile(path, img);
-  if (!error.empty()) return {};
-  return CreateTexture(img, options);
+  if (error.empty()) return CreateTexture(img, options);
+  Image placeholder;
+  placeholder.width = placeholder.height = 8;
+  placeholder.rgba.resize(8 * 8 * 4);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      uint8_t* p = placeholder.rgba.data() + (y * 8 + x) * 4;
+      const bool magenta = ((x / 2) + (y / 2)) % 2 == 0;
+      p[0] = p[2] = magenta ? 255 : 0;
+      p[1] = 0;
+      p[3] = 255;
+    }
+  TextureOptions nearest = options;
+  nearest.smooth = false;
+  nearest.mipmaps = false;
+  return CreateTexture(placeholder, nearest);
 }
 
 void Renderer::DestroyTexture(TextureId id) {

@@ -63,7 +63,8 @@ class Renderer {
   void DestroyMaterial(MaterialId id);
 
   TextureId CreateTexture(const Image& image, const TextureOptions& options = {});
-  /// Loads a PNG/JPG file (at most kMaxImageSize per side). Empty handle and `error` on failure.
+  /// Loads a PNG/JPG file (at most kMaxImageSize per side). On failure `error` says why and the
+  /// handle is a magenta and black checkerboard, so the broken picture shows where it is used.
   TextureId LoadTexture(const std::string& path, std::string& error,
                         const TextureOptions& options = {});
   void DestroyTexture(TextureId id);

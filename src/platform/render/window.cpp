@@ -12,6 +12,16 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return nullptr;
   }
+  // With no display at all SDL falls back to a driver that draws nowhere; a window asked for on
+  // it would run the game unseen. Only a driver chosen on purpose (SDL_VIDEODRIVER) may do that.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !config.hidden &&
+      !(chosen && driver == chosen)) {
+    error = "no display to show a window on (SDL found only its '" + driver + "' video driver)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
   std::unique_ptr<Window> w(new Window());
   RequestGlAttributes();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

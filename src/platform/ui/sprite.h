@@ -44,8 +44,10 @@ class Sprite : public Asset {
 /// Reads the size of a PNG/JPG file (the header only) and makes a sprite of the whole picture.
 /// A file "<name>.sprite.json" next to "<name>.png" may give the sprite's slice border:
 ///   { "border": [left, bottom, right, top] }   // pixels
-/// Returns nullptr and sets `error` (naming the file) when the picture is not readable or the
-/// border file is malformed.
+/// A picture that cannot be read (not a picture, cut short, not a regular file) becomes an 8x8
+/// magenta and black checkerboard with one error line, so what uses it still builds and shows
+/// where it is broken. Returns nullptr and sets `error` (naming the file) when the border file
+/// is malformed.
 std::shared_ptr<Sprite> LoadSpriteFile(const std::string& file, std::string* error);
 
 }  // namespace engine

@@ -31,7 +31,7 @@ render::TextureId UiTextureCache::Upload(const Texture2D& t) {
   }
   std::string error;
   render::TextureId id = renderer_.LoadTexture(t.file, error, UiOptions());
-  if (id.IsEmpty()) Debug::LogError("UI texture: " + error);
+  if (!error.empty()) Debug::LogError("UI texture: " + error + "; drawn as a placeholder");
   return id;
 }
 

@@ -204,8 +204,24 @@ TEST_F(SpriteTest, PicturesLoadAsSpritesWithTheirNativeSize) {
   img->SetNativeSize();
   EXPECT_EQ(dynamic_cast<RectTransform*>(go->transform())->sizeDelta, (Vec2{6, 4}));
 
-  EXPECT_EQ(eng->resources().TryLoad("Sprites/broken", typeid(Sprite), &error), nullptr);
-  EXPECT_NE(error.find("broken.png: not a readable picture"), std::string::npos) << error;
+  // A picture that does not read is a visible placeholder and one line, not a missing asset.
+  std::vector<std::string> errors;
+  eng->log().AddSink([&](const LogLine& l) {
+    if (l.level == LogLevel::Error) errors.push_back(l.text);
+  });
+  auto broken = std::dynamic_pointer_cast<Sprite>(
+      eng->resources().TryLoad("Sprites/broken", typeid(Sprite), &error));
+  ASSERT_TRUE(broken);
+  ASSERT_TRUE(broken->texture);
+  EXPECT_EQ(broken->texture->width, 8);
+  EXPECT_EQ(broken->texture->rgba.size(), 8u * 8 * 4) << "its pixels are there, not in a file";
+  EXPECT_EQ(broken->texture->rgba[0], 255);
+  EXPECT_EQ(broken->texture->rgba[1], 0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("broken.png: not a readable picture"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("drawn as a placeholder"), std::string::npos) << errors[0];
+  eng->resources().TryLoad("Sprites/broken", typeid(Sprite), &error);
+  EXPECT_EQ(errors.size(), 1u) << "kept, not read again";
   EXPECT_EQ(eng->resources().TryLoad("Sprites/tiny", typeid(Sprite), &error), nullptr);
   EXPECT_NE(error.find("tiny.sprite.json: border: wider than the picture"), std::string::npos)
       << error;

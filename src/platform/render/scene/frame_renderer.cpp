@@ -9,12 +9,26 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(Engine& engine, std::string
   f->renderer_ = render::Renderer::Create(error);
   if (!f->renderer_) return nullptr;
   const std::string fonts = engine.config().assetsDir + "/Fonts/";
-  f->regular_ = render::Font::LoadFile(fonts + "DejaVuSans.ttf", error);
-  if (!f->regular_) return nullptr;
-  std::string boldError;
+  std::string regularError, boldError;
+  f->regular_ = render::Font::LoadFile(fonts + "DejaVuSans.ttf", regularError);
   f->bold_ = render::Font::LoadFile(fonts + "DejaVuSans-Bold.ttf", boldError);
-  if (!f->bold_)
+  if (!f->regular_) {
+    // A damaged text face costs the look of the text, not the window: the bold face, or the
+    // system's copy of the same family, stands in.
+    const std::string system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string systemError;
+    if (f->bold_) {
+      f->regular_ = f->bold_;
+      engine.log().Write(LogLevel::Error, regularError + "; text uses the bold face");
+    } else if ((f->regular_ = render::Font::LoadFile(system, systemError))) {
+      engine.log().Write(LogLevel::Error, regularError + "; text uses " + system);
+    } else {
+      error = regularError;
+      return nullptr;
+    }
+  } else if (!f->bold_) {
     engine.log().Write(LogLevel::Warning, boldError + " (bold text uses the regular face)");
+  }
   Log* log = &engine.log();
   f->cache_ = std::make_unique<GpuCache>(
       *f->renderer_, [log](const std::string& e) { log->Write(LogLevel::Error, e); });

@@ -182,8 +182,8 @@ void GpuCache::Upload(TextureEntry& e, const Texture2D& t, bool repeat) {
   } else {
     error = "texture '" + t.path + "' has no pixels";
   }
-  if (e.id.IsEmpty()) {
-    e.failed = true;
+  if (e.id.IsEmpty() || !error.empty()) {
+    e.failed = e.id.IsEmpty();  // a file that does not decode still has its placeholder
     if (log_ && !error.empty()) log_(error);
   }
 }
