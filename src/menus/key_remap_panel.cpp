@@ -22,7 +22,7 @@ void SetCellText(engine::GameObject& row, const char* cell, const std::string& t
   if (!t) return;
   engine::Text* label = t->gameObject()->GetComponent<engine::Text>();
   if (!label)
-    if (engine::Transform* inner = t->Find("Text"))
+    if (engine::Transform* inner = t->Find("Label"))
       label = inner->gameObject()->GetComponent<engine::Text>();
   if (label) label->text = text;
 }
@@ -42,12 +42,12 @@ void PollPads(std::array<bool, static_cast<size_t>(PadButton::Count)>& held) {
 }  // namespace
 
 void KeyRemapPanel::OnEnable() {
-  listening_ = false;
+  SetListening(false);
   Refresh();
 }
 
 void KeyRemapPanel::OnDisable() {
-  listening_ = false;
+  SetListening(false);
 }
 
 void KeyRemapPanel::Refresh() {
@@ -85,7 +85,7 @@ void KeyRemapPanel::Listen(int row, Cell cell) {
   if (capturedAt_ == engine::Time::frameCount()) return;
   int index = firstRow + row;
   if (row < 0 || row >= rowsPerPage || index >= kDriveActionCount) return;
-  listening_ = true;
+  SetListening(true);
   action_ = static_cast<DriveAction>(index);
   cell_ = cell;
   // The key or click that asked counts from the next frame on, or it would bind itself.
@@ -102,33 +102,42 @@ void KeyRemapPanel::Press_Clear(int row) {
   auto a = static_cast<DriveAction>(index);
   KeyBindings::BindKey(a, 0, KeyCode::None);
   KeyBindings::BindKey(a, 1, KeyCode::None);
-  listening_ = false;
+  SetListening(false);
   Finish(std::nullopt, std::string(InfoOf(a).label) + ": no keys");
 }
 
 void KeyRemapPanel::Press_ResetDefaults() {
   KeyBindings::ResetToDefaults();
-  listening_ = false;
+  SetListening(false);
   Finish(std::nullopt, "Every control is back on its original keys");
 }
 
 void KeyRemapPanel::Press_NextPage() {
   if (firstRow + rowsPerPage < kDriveActionCount) firstRow += rowsPerPage;
-  listening_ = false;
+  SetListening(false);
   Refresh();
 }
 
 void KeyRemapPanel::Press_PreviousPage() {
   firstRow = std::max(0, firstRow - rowsPerPage);
-  listening_ = false;
+  SetListening(false);
   Refresh();
 }
 
 void KeyRemapPanel::Update() {
-  if (!listening_ || engine::Time::frameCount() < listenFrom_) return;
   const engine::Input& input = engine::Engine::Current().input();
+  if (!listening_) {
+    engine::UiSystem* ui = engine::UiSystem::Find();
+    if (boundKey_ != KeyCode::None && !input.GetKey(boundKey_)) boundKey_ = KeyCode::None;
+    if (boundPad_ != PadButton::None && !(ui && ui->GetPadButton(boundPad_)))
+      boundPad_ = PadButton::None;
+    SetListening(false);
+    return;
+  }
+  if (engine::Time::frameCount() < listenFrom_) return;
   if (input.GetKeyDown(KeyCode::Escape)) {
-    listening_ = false;
+    boundKey_ = KeyCode::Escape;
+    SetListening(false);
     capturedAt_ = engine::Time::frameCount();
     Finish(std::nullopt, "Nothing changed");
     return;
@@ -139,7 +148,8 @@ void KeyRemapPanel::Update() {
     for (size_t i = 1; i < padHeld_.size(); ++i) {
       if (!padHeld_[i] || before[i]) continue;
       auto b = static_cast<PadButton>(i);
-      listening_ = false;
+      boundPad_ = b;
+      SetListening(false);
       capturedAt_ = engine::Time::frameCount();
       Finish(KeyBindings::BindPad(action_, b),
              std::string(InfoOf(action_).label) + ": " + PadText(b));
@@ -151,8 +161,9 @@ void KeyRemapPanel::Update() {
     auto key = static_cast<KeyCode>(k);
     if (!input.GetKeyDown(key)) continue;
     // Backspace and Delete empty the cell rather than bind themselves.
+    boundKey_ = key;
+    SetListening(false);
     if (key == KeyCode::Backspace || key == KeyCode::Delete) key = KeyCode::None;
-    listening_ = false;
     capturedAt_ = engine::Time::frameCount();
     Finish(KeyBindings::BindKey(action_, cell_ == Cell::Key1 ? 0 : 1, key),
            std::string(InfoOf(action_).label) + ": " + KeyText(key));
@@ -168,6 +179,16 @@ void KeyRemapPanel::Finish(const std::optional<BindRefusal>& refusal, const std:
 
 void KeyRemapPanel::Status(const std::string& text) {
   if (engine::Text* t = statusTxt.get()) t->text = text;
+}
+
+void KeyRemapPanel::SetListening(bool on) {
+  listening_ = on;
+  if (on) {
+    boundKey_ = KeyCode::None;
+    boundPad_ = PadButton::None;
+  }
+  bool held = boundKey_ != KeyCode::None || boundPad_ != PadButton::None;
+  if (engine::GameObject* scope = listeningScope.get()) scope->SetActive(on || held);
 }
 
 void KeyRemapPanel::ApplyToOpenHud() {

@@ -20,9 +20,13 @@ namespace game {
 class KeyRemapPanel : public engine::Behaviour {
   VH_COMPONENT(KeyRemapPanel)
  public:
-  /// Row objects with the children "Label", "Key1", "Key2" and "Pad" (each with a Text inside).
+  /// Row objects with the children "Label" (a text), "Key1", "Key2" and "Pad" (buttons with a
+  /// "Label" text inside).
   std::vector<engine::Ref<engine::GameObject>> rows;
   engine::Ref<engine::Text> statusTxt;
+  /// An empty focus scope shown while waiting for a key, so the arrows, Enter, Space and
+  /// Backspace bind rather than move the focus or close the screen.
+  engine::Ref<engine::GameObject> listeningScope;
   /// The control shown on the first row, and how many controls a page shows.
   int firstRow = 0;
   int rowsPerPage = 6;
@@ -50,8 +54,13 @@ class KeyRemapPanel : public engine::Behaviour {
   void Finish(const std::optional<BindRefusal>& refusal, const std::string& what);
   void Status(const std::string& text);
   void ApplyToOpenHud();
+  void SetListening(bool on);
 
   bool listening_ = false;
+  // The key or button just bound: the listening scope stays up until it is let go, so the same
+  // press does not also reach the widget the focus returns to.
+  engine::KeyCode boundKey_ = engine::KeyCode::None;
+  engine::PadButton boundPad_ = engine::PadButton::None;
   DriveAction action_ = DriveAction::Accelerate;
   Cell cell_ = Cell::Key1;
   long long listenFrom_ = 0;

@@ -56,6 +56,7 @@ void RegisterDialogsTypes() {
     r.Component<K>()
         .Field("rows", &K::rows)
         .Field("statusTxt", &K::statusTxt)
+        .Field("listeningScope", &K::listeningScope)
         .Field("firstRow", &K::firstRow)
         .Field("rowsPerPage", &K::rowsPerPage)
         .Method("Press_Key1", &K::Press_Key1)

@@ -19,7 +19,7 @@ namespace game {
 namespace {
 namespace ps = player_settings;
 
-const engine::Color kTabOpen{1.0f, 0.79f, 0.25f, 1};
+const engine::Color kTabOpen{0.18f, 0.44f, 0.7f, 1};
 const engine::Color kTabClosed{0.16f, 0.2f, 0.26f, 0.95f};
 
 /// Shows `on` on a toggle the template may have left out.

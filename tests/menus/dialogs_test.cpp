@@ -13,10 +13,12 @@
 #include "platform/engine/random.h"
 #include "platform/engine/settings_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_system.h"
 #include "progress/progress_store.h"
 #include "tests/menus/dialogs_world.h"
 
@@ -69,6 +71,50 @@ TEST_F(Dialogs, EveryTemplateTheFactoryNamesOpensAndItsButtonCloses) {
   EXPECT_EQ(w.Find("RewardEffect"), nullptr);
   EXPECT_TRUE(w.HasNoErrors());
   EXPECT_TRUE(w.HasNoLine("no resource"));
+}
+
+TEST_F(Dialogs, KeysAndTheControllerWorkEveryDialog) {
+  // Backspace (the controller's B) presses each dialog's way out.
+  struct Case {
+    void (GM::*factory)();
+    const char* name;
+  };
+  for (Case c : {Case{&GM::Instantiate_SettingsMenu, "Settings"},
+                 {&GM::Instantiate_Shop, "Shop"},
+                 {&GM::Instantiate_QuitMenu, "QuitMenu"},
+                 {&GM::Instantiate_ReviewMenu, "Review"},
+                 {&GM::Instantiate_SureMenu, "SureMenu"},
+                 {&GM::Instantiate_DailyReward, "DailyReward"},
+                 {&GM::Instantiate_LowCoins, "LowCoins"},
+                 {&GM::Instantiate_Tutorial, "Tutorial"}}) {
+    (gm->*c.factory)();
+    w.StepFrames(2);
+    ASSERT_NE(w.Find(c.name), nullptr) << c.name;
+    w.TapKey(engine::KeyCode::Backspace);
+    w.StepFrames(1);
+    EXPECT_EQ(w.Find(c.name), nullptr) << c.name;
+  }
+  EXPECT_FALSE(prefs().AppRated()) << "the review dialog's way out is Later";
+
+  // The settings open on their first tab; the arrows and Enter reach the others.
+  auto* s = Open<game::SettingsListner>(&GM::Instantiate_SettingsMenu, "Settings");
+  w.StepFrames(1);
+  engine::FocusNavigator& nav = engine::UiSystem::Find()->focus();
+  ASSERT_NE(nav.focused(), nullptr);
+  EXPECT_EQ(nav.focused()->name, "TabGraphics");
+  w.TapKey(engine::KeyCode::RightArrow);
+  EXPECT_EQ(nav.focused()->name, "TabSound");
+  w.TapKey(engine::KeyCode::Return);
+  w.StepFrames(1);
+  EXPECT_EQ(s->OpenTab(), 1);
+  for (const char* next : {"TabControls", "TabPrivacy", "SoundSwitch"}) {
+    w.TapKey(engine::KeyCode::Tab);  // reading order
+    EXPECT_EQ(nav.focused()->name, next);
+  }
+  bool audio = prefs().GameAudio();
+  w.TapKey(engine::KeyCode::Space);
+  w.StepFrames(1);
+  EXPECT_EQ(prefs().GameAudio(), !audio);
 }
 
 TEST_F(Dialogs, SettingsShowTheStoredSwitchesAndMusicOffMutesAtOnce) {

@@ -107,6 +107,20 @@ TEST(KeyRemap, ConflictsAndReservedKeysAreRefusedWithNothingChanged) {
     EXPECT_EQ(remap->statusTxt->text, c.status);
     EXPECT_EQ(KeyBindings::Key(a, 0), before) << c.status;
   }
+  // The keys the focus ring uses bind like any other while a cell waits, and do nothing else:
+  // Backspace clears the cell instead of closing the screen, Space binds instead of pressing.
+  remap->Press_Key2(2);  // handbrake's second key
+  w.TapKey(KeyCode::Backspace);
+  remap->Press_Key2(0);
+  w.TapKey(KeyCode::Backspace);
+  EXPECT_EQ(KeyBindings::Key(DriveAction::Accelerate, 1), KeyCode::None);
+  ASSERT_NE(w.Find("Settings"), nullptr);
+  remap->Press_Key2(0);
+  w.TapKey(KeyCode::Return);
+  EXPECT_EQ(KeyBindings::Key(DriveAction::Accelerate, 1), KeyCode::Return);
+  EXPECT_EQ(remap->Listening(), -1) << "Return bound, and pressed no cell to wait again";
+  ASSERT_NE(w.Find("Remap"), nullptr) << "nor a tab";
+
   // Controller buttons: one control each, the back button kept for the screens.
   EXPECT_TRUE(KeyBindings::BindPad(DriveAction::Handbrake, engine::PadButton::Y).has_value());
   EXPECT_TRUE(KeyBindings::BindPad(DriveAction::Handbrake, engine::PadButton::B).has_value());
@@ -117,6 +131,8 @@ TEST(KeyRemap, ConflictsAndReservedKeysAreRefusedWithNothingChanged) {
   EXPECT_FALSE(KeyBindings::BindKey(DriveAction::Accelerate, 0, KeyCode::I));
   EXPECT_FALSE(KeyBindings::BindKey(DriveAction::Brake, 0, KeyCode::W));
   KeyBindings::ApplyTo(*game::Toolbox::HUDListner()->gameObject());
+  ASSERT_TRUE(w.Click("Close"));  // the HUD's keys rest while a dialog is over it
+  w.StepFrames(1);
   EXPECT_LE(AccelWith(w, KeyCode::W), 0.0f) << "W brakes now";
   EXPECT_GT(AccelWith(w, KeyCode::I), 0.5f);
 }

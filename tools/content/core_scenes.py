@@ -155,9 +155,10 @@ consent = canvas("Consent", 700, [
     image("Dim", full(), DIM),
     image("Panel", box(0, 0, 1300, 760), PANEL, children=[
         text("Heading", "Welcome to Vornhallow", box(0, 270, 1100, 110), 66, ACCENT),
-        text("Body", "We record anonymous play statistics, such as which levels are started and "
-             "finished, to make the game better. Please read our privacy policy, then tap "
-             "Agree to start playing.", box(0, 50, 1120, 300), 40),
+        text("Body", "With your agreement we send anonymous play statistics, such as which levels "
+             "are started and finished, and show ads chosen for you. Please read our privacy "
+             "policy, then tap Agree to start playing. You can change this any time under "
+             "Settings, Privacy.", box(0, 50, 1120, 300), 38),
         button("PrivacyPolicy", "Privacy Policy", box(-270, -260, 480, 130), "#consent",
                "OnPress_PrivacyPolicy", BTN_ALT),
         button("Agree", "Agree", box(270, -260, 480, 130), "#consent", "OnPress_AgreeOfConsent")])],

@@ -75,16 +75,17 @@ def button(name, r, label, method, color, arg=None, size=44, id_=None, target="#
 
 
 def switch(name, r, id_, method, target="#screen"):
-    """An on/off switch: OFF on grey, a green ON plate over it while on."""
+    """A check box: a dark square with a light frame, the green tick shown while on."""
     lit = f"{id_}On"
     return {"id": id_, "name": f"{name}Switch", "rect": r,
-            "components": [{"type": "Image", "color": GREY},
+            "components": [{"type": "Image", "color": MUTED},
                            {"type": "Toggle", "isOn": False, "graphic": f"#{lit}",
                             "onValueChanged": [call(method, target)]}],
-            "children": [text("Off", "OFF", 34, color=MUTED),
-                         {"id": lit, "name": "On", "rect": FULL,
-                          "components": [{"type": "Image", "color": GREEN, "raycastTarget": False}],
-                          "children": [text("Label", "ON", 34)]}]}
+            "children": [image("Box", {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                       "sizeDelta": [-10, -10]}, "#1E2A38FF", raycast=False),
+                         image("On", {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                      "sizeDelta": [-14, -14]}, "#5BD38AFF",
+                               "Sprites/Dialogs/tick", id_=lit, raycast=False)]}
 
 
 def setting_row(name, label, y, control, width=1300, note=None):
@@ -106,18 +107,29 @@ def canvas(order):
              "matchWidthOrHeight": 0.5}]
 
 
-def dialog(name, component, order, title, size, children, root_id="screen"):
+def focus(back=None, first=None):
+    """Keyboard and controller navigation: Backspace and B press `back`."""
+    f = {"type": "FocusScope"}
+    if back:
+        f["backButton"] = f"#{back}"
+    if first:
+        f["firstSelected"] = f"#{first}"
+    return f
+
+
+def dialog(name, component, order, title, size, children, root_id="screen", back="close",
+           first=None):
     panel = image("Panel", at((0, 0), size), PANEL, raycast=True)
     panel["children"] = [text("Title", title, 72, at((0, -30), (size[0] - 200, 100), (0.5, 1),
                                                      (0.5, 1)), color=GOLDTXT), *children]
-    comps = canvas(order) + ([component] if component else [])
+    comps = canvas(order) + ([component] if component else []) + [focus(back, first)]
     return {"root": {"id": root_id, "name": name, "rect": FULL, "components": comps,
                      "children": [image("Dim", FULL, DIM), panel]}}
 
 
 def close_corner(method, target="#screen"):
     return button("Close", at((-24, -24), (96, 96), (1, 1), (1, 1)), "X", method, RED, size=48,
-                  target=target, pads=["B"])
+                  target=target, id_="close")
 
 
 # Settings ------------------------------------------------------------------------------------
@@ -128,20 +140,19 @@ TABS = ["GRAPHICS", "SOUND", "CONTROLS", "PRIVACY"]
 def volume(name, key):
     """A bar with its fill and value, a minus and a plus."""
     bar_id = f"{name[0].lower()}{name[1:]}"
-    return {"name": f"{name}Volume", "rect": at((0, 0), (560, 80)), "components": [],
+    return {"name": f"{name}Volume", "rect": at((0, 0), (600, 80)), "components": [],
             "children": [
                 button(f"{name}Lower", at((0, 0), (80, 80), (0, 0.5), (0, 0.5)), "-", "Press_Lower",
                        BLUE, target=f"#{bar_id}Bar", size=56),
                 {"id": f"{bar_id}Bar", "name": f"{name}Bar",
-                 "rect": at((100, 0), (280, 56), (0, 0.5), (0, 0.5)),
+                 "rect": at((96, 0), (300, 56), (0, 0.5), (0, 0.5)),
                  "components": [{"type": "Image", "color": GREY},
                                 {"type": "VolumeSlider", "settingKey": key,
                                  "fill": f"#{bar_id}Fill", "valueTxt": f"#{bar_id}Value",
                                  "step": 10}],
                  "children": [image("Fill", FULL, GOLD, id_=f"{bar_id}Fill", raycast=False,
-                                    sprite="Sprites/Dialogs/coin", imageType="Filled",
-                                    fillMethod="Horizontal", fillAmount=1)]},
-                text("Value", "100%", 36, at((400, 0), (100, 80), (0, 0.5), (0, 0.5)),
+                                    imageType="Filled", fillMethod="Horizontal", fillAmount=1)]},
+                text("Value", "100%", 34, at((404, 0), (100, 80), (0, 0.5), (0, 0.5)),
                      id_=f"{bar_id}Value"),
                 button(f"{name}Higher", at((0, 0), (80, 80), (1, 0.5), (1, 0.5)), "+",
                        "Press_Higher", BLUE, target=f"#{bar_id}Bar", size=56),
@@ -150,7 +161,7 @@ def volume(name, key):
 
 def remap_rows(count):
     rows = []
-    header = image("Header", at((0, -120), (1360, 50), (0.5, 1), (0.5, 1)), "#00000000",
+    header = image("Header", at((0, -106), (1360, 50), (0.5, 1), (0.5, 1)), "#00000000",
                    raycast=False)
     for label, x, w in (("CONTROL", 20, 440), ("KEY", 480, 260), ("ALSO", 760, 260),
                         ("CONTROLLER", 1040, 300)):
@@ -158,7 +169,7 @@ def remap_rows(count):
                                        "MiddleLeft", MUTED))
     rows.append(header)
     for i in range(count):
-        row = image(f"Row{i}", at((0, -176 - i * 64), (1360, 58), (0.5, 1), (0.5, 1)), ROW,
+        row = image(f"Row{i}", at((0, -158 - i * 60), (1360, 54), (0.5, 1), (0.5, 1)), ROW,
                     id_=f"row{i}", raycast=False)
         row["children"] = [
             text("Label", "", 34, at((20, 0), (440, 58), (0, 0.5), (0, 0.5)), "MiddleLeft"),
@@ -183,47 +194,50 @@ def settings(name):
         return {"id": pid, "name": pname, "rect": content, "components": [], "children": rows}
 
     graphics = panel("graphicsPanel", "GraphicsPanel", [
-        setting_row("Shadows", "Shadows", 0, switch("Shadows", at((0, 0), (180, 76)),
+        setting_row("Shadows", "Shadows", 0, switch("Shadows", at((0, 0), (84, 84)),
                                                     "shadows", "OnShadowsToggle"),
                     note="Off draws much faster on software rendering"),
         setting_row("Fullscreen", "Fullscreen", -112,
-                    switch("Fullscreen", at((0, 0), (180, 76)), "fullscreen",
+                    switch("Fullscreen", at((0, 0), (84, 84)), "fullscreen",
                            "OnFullscreenToggle"), note="F11 switches too"),
         setting_row("Vsync", "Vertical sync", -224,
-                    switch("Vsync", at((0, 0), (180, 76)), "vsync", "OnVsyncToggle"),
+                    switch("Vsync", at((0, 0), (84, 84)), "vsync", "OnVsyncToggle"),
                     note="Frames follow the display's refresh"),
     ])
     sound = panel("soundPanel", "SoundPanel", [
         setting_row("Sound", "Sound effects", 0,
-                    switch("Sound", at((0, 0), (180, 76)), "sound", "OnSoundToggle")),
+                    switch("Sound", at((0, 0), (84, 84)), "sound", "OnSoundToggle")),
         setting_row("Music", "Music", -112,
-                    switch("Music", at((0, 0), (180, 76)), "music", "OnMusicToggle")),
+                    switch("Music", at((0, 0), (84, 84)), "music", "OnMusicToggle")),
         setting_row("EffectsVolume", "Effects volume", -224,
                     volume("Effects", "sound.effectsVolume")),
         setting_row("MusicVolume", "Music volume", -336, volume("Music", "sound.musicVolume")),
     ])
     steering = setting_row("Wheel", "Steering wheel", 0,
-                           switch("Wheel", at((0, 0), (180, 76)), "wheel", "OnWheelToggle"),
+                           switch("Wheel", at((0, 0), (84, 84)), "wheel", "OnWheelToggle"),
                            width=1360, note="Off: the arrow buttons")
     steering["rect"]["sizeDelta"][1] = 100
     remap = {"id": "remap", "name": "Remap", "rect": FULL,
              "components": [{"type": "KeyRemapPanel", "rows": [f"#row{i}" for i in range(6)],
-                             "statusTxt": "#remapStatus", "rowsPerPage": 6}],
+                             "statusTxt": "#remapStatus", "rowsPerPage": 6,
+                             "listeningScope": "#listening"}],
              "children": [*remap_rows(6),
-                          button("PreviousPage", at((-580, -570), (200, 64), (0.5, 1), (0.5, 1)),
+                          button("PreviousPage", at((-580, -530), (200, 60), (0.5, 1), (0.5, 1)),
                                  "< MORE", "Press_PreviousPage", GREY, target="#remap", size=30),
-                          button("NextPage", at((-360, -570), (200, 64), (0.5, 1), (0.5, 1)),
+                          button("NextPage", at((-360, -530), (200, 60), (0.5, 1), (0.5, 1)),
                                  "MORE >", "Press_NextPage", GREY, target="#remap", size=30),
                           text("Status", "Press a cell, then the new key", 28,
-                               at((130, -570), (720, 64), (0.5, 1), (0.5, 1)), color=MUTED,
+                               at((130, -530), (720, 60), (0.5, 1), (0.5, 1)), color=MUTED,
                                id_="remapStatus"),
-                          button("ResetDefaults", at((590, -570), (260, 64), (0.5, 1), (0.5, 1)),
+                          button("ResetDefaults", at((590, -530), (260, 60), (0.5, 1), (0.5, 1)),
                                  "RESET KEYS", "Press_ResetDefaults", RED, target="#remap",
-                                 size=30)]}
+                                 size=30),
+                          {"id": "listening", "name": "Listening", "active": False, "rect": FULL,
+                           "components": [{"type": "FocusScope"}]}]}
     controls = panel("controlsPanel", "ControlsPanel", [steering, remap])
     privacy = panel("privacyPanel", "PrivacyPanel", [
         setting_row("PersonalisedAds", "Personalised ads and shared statistics", 0,
-                    switch("PersonalisedAds", at((0, 0), (180, 76)), "personalisedAds",
+                    switch("PersonalisedAds", at((0, 0), (84, 84)), "personalisedAds",
                            "OnPersonalisedAdsToggle")),
         text("Explain", "On: ads may be chosen for you, and anonymous play statistics (levels "
              "started and finished) are sent to us. Off: ads are not personalised and the "
@@ -244,7 +258,8 @@ def settings(name):
                  "panels": ["#graphicsPanel", "#soundPanel", "#controlsPanel", "#privacyPanel"],
                  "tabImages": [f"#tab{i}" for i in range(4)]}
     d = dialog(name, component, 650, "SETTINGS", (1560, 880),
-               [*tabs, graphics, sound, controls, privacy, close_corner("OnPress_Close")])
+               [*tabs, graphics, sound, controls, privacy, close_corner("OnPress_Close")],
+               first="tab0")
     # The privacy policy link is the consent popup's own handler.
     d["root"]["children"].append({"id": "policy", "name": "PolicyLink", "rect": FULL,
                                   "components": [{"type": "PopupMsgListner",
@@ -255,26 +270,28 @@ def settings(name):
 # Small dialogs -------------------------------------------------------------------------------
 
 def two_buttons(yes, no, yes_label="YES", no_label="NO", y=-250):
-    return [button("Yes", at((230, y), (380, 120)), yes_label, yes, GREEN),
-            button("No", at((-230, y), (380, 120)), no_label, no, GREY)]
+    return [button("Yes", at((230, y), (380, 120)), yes_label, yes, GREEN, id_="yes"),
+            button("No", at((-230, y), (380, 120)), no_label, no, GREY, id_="no")]
 
 
-def message(name, component, title, body, buttons, order=640, size=(1200, 700)):
-    return dialog(name, component, order, title, size,
+def message(name, component, title, body, buttons, order=640, size=(1200, 700), back="no",
+            first="yes"):
+    return dialog(name, component, order, title, size, back=back, first=first, children=
                   [text("Body", body, 44, at((0, 40), (size[0] - 160, 280)), color=INK,
                         id_="body"),
                    *buttons])
 
 
 def shop():
-    return dialog("Shop", {"type": "ShopListner", "goldTxt": "#gold"}, 640, "SHOP", (1200, 700), [
-        image("Coin", at((-150, 110), (110, 110)), "#FFC940FF", "Sprites/Dialogs/coin",
+    return dialog("Shop", {"type": "ShopListner", "goldTxt": "#gold"}, 640, "SHOP", (1200, 700),
+                  first="freeCoins", children=[
+        image("Coin", at((-210, 110), (110, 110)), "#FFC940FF", "Sprites/Dialogs/coin",
               raycast=False),
-        text("Gold", "0", 80, at((60, 110), (360, 120)), "MiddleLeft", id_="gold"),
+        text("Gold", "0", 80, at((40, 110), (360, 120)), "MiddleLeft", id_="gold"),
         text("Hint", "Watch a short video for 100 free coins", 38, at((0, -20), (1000, 80)),
              color=MUTED),
         button("FreeCoins", at((0, -180), (560, 130)), "FREE COINS +100", "OnPress_FreeCoins",
-               GOLD),
+               GOLD, id_="freeCoins"),
         close_corner("OnPress_Close"),
     ])
 
@@ -283,7 +300,7 @@ def popup(name, title, body, label="OK", order=640):
     """A message with one button, on the message popup's own component (never freezes)."""
     return message(name, {"type": "PopupMsgListner", "msgTxt": "#body", "isPopupMsg": False},
                    title, body, [button("Ok", at((0, -230), (380, 120)), label, "OnPress_Close",
-                                        GREEN)], order)
+                                        GREEN, id_="ok")], order, back="ok", first="ok")
 
 
 def set_name():
@@ -297,7 +314,7 @@ def set_name():
                           text("Text", "", 48, at((0, 0), (760, 100)), "MiddleLeft", "#1E2A38FF",
                                "fieldText")]}
     return dialog("SetName", {"type": "SetNameListner", "field": "#field", "btn": "#confirm"}, 640,
-                  "YOUR NAME", (1200, 700),
+                  "YOUR NAME", (1200, 700), back=None, first="field", children=
                   [field, button("Confirm", at((0, -200), (380, 120)), "OK", "Click_SetName",
                                  GREEN, id_="confirm")])
 
@@ -305,7 +322,7 @@ def set_name():
 def daily_reward(name):
     boxes = []
     for i in range(7):
-        box = image(f"Day{i + 1}", at((-690 + i * 230, 30), (210, 300)), ROW, id_=f"box{i}",
+        box = image(f"Day{i + 1}", at((-654 + i * 218, 30), (200, 300)), ROW, id_=f"box{i}",
                     raycast=False)
         box["children"] = [
             text("Day", f"DAY {i + 1}", 36, at((0, -14), (200, 60), (0.5, 1), (0.5, 1)),
@@ -318,11 +335,23 @@ def daily_reward(name):
         box["children"][3]["children"] = [image("Mark", at((0, 0), (130, 130)), "#5BD38AFF",
                                                 "Sprites/Dialogs/tick", raycast=False)]
         boxes.append(box)
-    glow = image("Glow", at((0, 0), (236, 326)), "#FFC94050", id_="glow", raycast=False)
+    # A frame round the day's box: the glow becomes the box's last child, so it draws on top and
+    # must leave the box's face clear.
+    glow = image("Glow", at((0, 0), (228, 328)), "#00000000", id_="glow", raycast=False)
+    edge = "#FFC940FF"
+    glow["children"] = [
+        image("Top", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                      "sizeDelta": [0, 10]}, edge, raycast=False),
+        image("Bottom", {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+                         "sizeDelta": [0, 10]}, edge, raycast=False),
+        image("Left", {"anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
+                       "sizeDelta": [10, 0]}, edge, raycast=False),
+        image("Right", {"anchorMin": [1, 0], "anchorMax": [1, 1], "pivot": [1, 0.5],
+                        "sizeDelta": [10, 0]}, edge, raycast=False)]
     component = {"type": "DailyReward", "EachDayReward": [10, 20, 30, 40, 50, 60, 70],
                  "RewardBoxes": [f"#box{i}" for i in range(7)], "CollectableBtn": "#collect",
                  "glowObj": "#glow", "Controller": "Anim/RewardTick"}
-    return dialog(name, component, 640, "DAILY REWARD", (1660, 760), [
+    return dialog(name, component, 640, "DAILY REWARD", (1600, 760), first="collect", children=[
         *boxes, glow,
         text("Hint", "Come back every day: day 7 pays 70 coins", 34, at((0, -190), (1400, 60)),
              color=MUTED),
@@ -359,7 +388,7 @@ def reward_effect():
                           "onStart": [{"target": "#effect", "method": "DestroyAfterDelay",
                                        "arg": 0.0}]}],
                      "id": "effect",
-                     "children": [image("Picture", at((0, 60), (160, 160)), "#FFFFFFFF",
+                     "children": [image("Picture", at((0, 60), (320, 320)), "#FFFFFFFF",
                                         "Sprites/Dialogs/reward_star", id_="picture",
                                         raycast=False)]}}
 
@@ -394,7 +423,7 @@ if __name__ == "__main__":
                                        two_buttons("onPressReview", "OnPress_Close", "REVIEW",
                                                    "LATER")))
     write(OUT / "SureMenu.json", message("SureMenu", {"type": "SureListner"}, "ARE YOU SURE?",
-                                         "", two_buttons("Press_YesButton", "Press_NoButton")))
+                                         "This cannot be undone.", two_buttons("Press_YesButton", "Press_NoButton")))
     write(OUT / "SetName.json", set_name())
     write(OUT / "DailyReward.json", daily_reward("DailyReward"))
     write(OUT / "Daily Reward.json", daily_reward("Daily Reward"))

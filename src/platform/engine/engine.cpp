@@ -46,6 +46,12 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   app_ = std::make_unique<Application>(*this, config_.dataDir, config_.packageId);
   scenes_ = std::make_unique<SceneManager>(*this, config_.assetsDir);
   resources_ = CreateResources(*this, config_.assetsDir);
+  // Room for what a level destroys at once, so that taking a pickup does not allocate.
+  destroyQueue_.reserve(64);
+  flushBatch_.reserve(64);
+  flushIds_.reserve(64);
+  delayedDestroy_.reserve(64);
+  walk_.reserve(64);
 }
 
 Engine::~Engine() {
@@ -130,8 +136,9 @@ void Engine::RunFixedSteps() {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     DispatchScope scope(dispatchDepth_);
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-      Behaviour* b = behaviours_[i];
+    const std::vector<Behaviour*>& list = phaseLists_[kFixedList];
+    for (size_t i = 0; i < list.size(); ++i) {
+      Behaviour* b = list[i];
       if (b && b->started_ && b->enabledCalled_)
         Guarded(b, "FixedUpdate", [&] { b->FixedUpdate(); });
     }
@@ -141,18 +148,21 @@ void Engine::RunFixedSteps() {
   }
 }
 
+// Indices, not iterators: a step may attach behaviours, which grows the list.
 void Engine::RunUpdates() {
   DispatchScope scope(dispatchDepth_);
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
+  const std::vector<Behaviour*>& list = phaseLists_[kUpdateList];
+  for (size_t i = 0; i < list.size(); ++i) {
+    Behaviour* b = list[i];
     if (b && b->started_ && b->enabledCalled_) Guarded(b, "Update", [&] { b->Update(); });
   }
 }
 
 void Engine::RunLateUpdates() {
   DispatchScope scope(dispatchDepth_);
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
+  const std::vector<Behaviour*>& list = phaseLists_[kLateList];
+  for (size_t i = 0; i < list.size(); ++i) {
+    Behaviour* b = list[i];
     if (b && b->started_ && b->enabledCalled_) Guarded(b, "LateUpdate", [&] { b->LateUpdate(); });
   }
 }
@@ -258,6 +268,12 @@ void Engine::OnComponentAttached(Component* c, bool runLifecycle) {
   auto* b = static_cast<Behaviour*>(c);
   b->dispatchIndex_ = behaviours_.size();
   behaviours_.push_back(b);
+  b->phases_ = b->DispatchPhases();
+  for (int k = 0; k < kPhaseLists; ++k) {
+    if (!(b->phases_ & (1u << k))) continue;
+    b->phaseIndex_[k] = phaseLists_[k].size();
+    phaseLists_[k].push_back(b);
+  }
   if (!runLifecycle) return;
   if (batchDepth_ > 0) {
     batch_.emplace_back(c);
@@ -368,9 +384,13 @@ void Engine::Destroy(Object* obj, float delay) {
 
 void Engine::FlushDestroyed() {
   while (!destroyQueue_.empty()) {
-    std::vector<Object*> q;
+    // The batch and its ids live in members kept from flush to flush, so that destroying
+    // objects in play (a pickup taken) allocates nothing; the queue takes the spare buffer.
+    std::vector<Object*>& q = flushBatch_;
+    q.clear();
     q.swap(destroyQueue_);
-    std::vector<ObjectId> ids;
+    std::vector<ObjectId>& ids = flushIds_;
+    ids.clear();
     for (Object* o : q) ids.push_back(o->id());
     for (size_t i = 0; i < q.size(); ++i) {
       if (ObjectTable::Get().Find(ids[i]) != q[i]) continue;  // already freed with a parent
@@ -383,15 +403,25 @@ void Engine::FlushDestroyed() {
           DisableBehaviour(b);
           StopRoutines(b);
           if (b->awoken_) Guarded(b, "OnDestroy", [&] { b->OnDestroy(); });
-          if (b->dispatchIndex_ < behaviours_.size() && behaviours_[b->dispatchIndex_] == b) {
-            behaviours_[b->dispatchIndex_] = nullptr;
-            behavioursDirty_ = true;
-          }
+          RemoveFromDispatch(b);
         }
         owner->RemoveComponent(c);
       }
     }
   }
+}
+
+// The children as they were when the walk began (the calls may change the hierarchy), kept on a
+// stack shared by the nested walks instead of a copy per object, so destroying in play does not
+// allocate.
+template <class F>
+void Engine::ForEachChild(GameObject* go, F&& f) {
+  const size_t first = walk_.size();
+  const std::vector<Transform*>& kids = go->transform()->children();
+  walk_.insert(walk_.end(), kids.begin(), kids.end());
+  const size_t end = walk_.size();
+  for (size_t i = first; i < end; ++i) f(walk_[i]->gameObject());
+  walk_.resize(first);
 }
 
 void Engine::DestroyNow(GameObject* go) {
@@ -410,8 +440,7 @@ void Engine::DisableForDestroy(GameObject* go) {
     DisableBehaviour(b);
     StopRoutines(b);
   }
-  std::vector<Transform*> kids = go->transform()->children();
-  for (Transform* ch : kids) DisableForDestroy(ch->gameObject());
+  ForEachChild(go, [this](GameObject* child) { DisableForDestroy(child); });
 }
 
 void Engine::CallOnDestroy(GameObject* go) {
@@ -422,13 +451,11 @@ void Engine::CallOnDestroy(GameObject* go) {
     if (b->awoken_) Guarded(b, "OnDestroy", [&] { b->OnDestroy(); });
     CancelInvokes(b, {});
   }
-  std::vector<Transform*> kids = go->transform()->children();
-  for (Transform* ch : kids) CallOnDestroy(ch->gameObject());
+  ForEachChild(go, [this](GameObject* child) { CallOnDestroy(child); });
 }
 
 void Engine::FreeObject(GameObject* go) {
-  std::vector<Transform*> kids = go->transform()->children();
-  for (Transform* ch : kids) FreeObject(ch->gameObject());
+  ForEachChild(go, [this](GameObject* child) { FreeObject(child); });
   for (auto& s : systems_) s->OnDestroyed(go);
   if (Transform* p = go->transform()->parent()) {
     auto& sib = p->children_;
@@ -438,28 +465,47 @@ void Engine::FreeObject(GameObject* go) {
   for (auto& c : go->components()) {
     if (!c->IsBehaviour()) continue;
     auto* b = static_cast<Behaviour*>(c.get());
-    if (b->dispatchIndex_ < behaviours_.size() && behaviours_[b->dispatchIndex_] == b) {
-      behaviours_[b->dispatchIndex_] = nullptr;
-      behavioursDirty_ = true;
-    }
+    RemoveFromDispatch(b);
   }
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [go](const std::unique_ptr<GameObject>& p) { return p.get() == go; });
   if (it != objects_.end()) objects_.erase(it);
 }
 
-void Engine::CompactBehaviours() {
-  // Never while a dispatch loop walks the list by index: the next frame end compacts it.
-  if (!behavioursDirty_ || dispatchDepth_ > 0) return;
-  behavioursDirty_ = false;
+void Engine::RemoveFromDispatch(Behaviour* b) {
+  if (b->dispatchIndex_ < behaviours_.size() && behaviours_[b->dispatchIndex_] == b) {
+    behaviours_[b->dispatchIndex_] = nullptr;
+    behavioursDirty_ = true;
+  }
+  for (int k = 0; k < kPhaseLists; ++k) {
+    std::vector<Behaviour*>& list = phaseLists_[k];
+    const size_t i = b->phaseIndex_[k];
+    if (i < list.size() && list[i] == b) list[i] = nullptr;
+  }
+}
+
+namespace {
+// Closes the holes of `list`, keeping the order; `index` is where each behaviour notes its slot.
+template <class IndexOf>
+void Compact(std::vector<Behaviour*>& list, IndexOf index) {
   size_t w = 0;
-  for (size_t r = 0; r < behaviours_.size(); ++r) {
-    if (!behaviours_[r]) continue;
-    behaviours_[w] = behaviours_[r];
-    behaviours_[w]->dispatchIndex_ = w;
+  for (size_t r = 0; r < list.size(); ++r) {
+    if (!list[r]) continue;
+    list[w] = list[r];
+    index(list[w]) = w;
     ++w;
   }
-  behaviours_.resize(w);
+  list.resize(w);
+}
+}  // namespace
+
+void Engine::CompactBehaviours() {
+  // Never while a dispatch loop walks the lists by index: the next frame end compacts them.
+  if (!behavioursDirty_ || dispatchDepth_ > 0) return;
+  behavioursDirty_ = false;
+  Compact(behaviours_, [](Behaviour* b) -> size_t& { return b->dispatchIndex_; });
+  for (int k = 0; k < kPhaseLists; ++k)
+    Compact(phaseLists_[k], [k](Behaviour* b) -> size_t& { return b->phaseIndex_[k]; });
 }
 
 void Engine::DestroySceneObjects(Scene* scene) {

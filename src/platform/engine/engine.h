@@ -175,6 +175,9 @@ class Engine {
   void CallOnDestroy(GameObject* go);
   void FreeObject(GameObject* go);
   void CompactBehaviours();
+  void RemoveFromDispatch(Behaviour* b);
+  template <class F>
+  void ForEachChild(GameObject* go, F&& f);
   void AwakeAndEnable(Behaviour* b);
   void EnableIfActive(Behaviour* b);
   void DisableBehaviour(Behaviour* b);
@@ -190,7 +193,12 @@ class Engine {
   std::unique_ptr<Resources, void (*)(Resources*)> resources_{nullptr, nullptr};
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;  // update dispatch; nullptr holes compacted each frame
+  std::vector<Behaviour*> behaviours_;  // every behaviour; nullptr holes compacted each frame
+  // The behaviours that override FixedUpdate, Update and LateUpdate (bit k of
+  // Behaviour::DispatchPhases() is list k), in creation order like behaviours_.
+  static constexpr int kPhaseLists = 3;
+  static constexpr int kFixedList = 0, kUpdateList = 1, kLateList = 2;
+  std::vector<Behaviour*> phaseLists_[kPhaseLists];
   bool behavioursDirty_ = false;
   int dispatchDepth_ = 0;  // > 0 while a loop walks behaviours_ by index
   std::vector<Ref<Behaviour>> pendingStart_;
@@ -199,6 +207,9 @@ class Engine {
   bool runningStopped_ = false;
   std::vector<InvokeEntry> invokes_;
   std::vector<Object*> destroyQueue_;
+  std::vector<Object*> flushBatch_;  // FlushDestroyed's buffers, kept for the next flush
+  std::vector<ObjectId> flushIds_;
+  std::vector<Transform*> walk_;  // ForEachChild's stack
   std::vector<DelayedDestroy> delayedDestroy_;
   int batchDepth_ = 0;
   std::vector<Ref<Component>> batch_;

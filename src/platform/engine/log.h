@@ -2,6 +2,7 @@
 // Debug, info, warning and error lines go to every sink: the terminal, a file in the data
 // folder, the in-game debug view, a test capture. Each sink picks the levels it shows.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,10 +49,11 @@ class Log {
 
  private:
   static constexpr size_t kMaxEarlyLines = 512;
-  std::vector<std::pair<int, Sink>> sinks_;
+  std::vector<std::pair<int, std::unique_ptr<Sink>>> sinks_;  // id 0: removed during a write
   bool startup_ = true;
   std::vector<LogLine> early_;
   int nextId_ = 1;
+  int writing_ = 0;  // nesting depth of Write (a sink may log)
   long long frame_ = 0;
   double time_ = 0;
 };

@@ -35,7 +35,7 @@ TypeInfo& Registry::Add(std::string name, TypeInfo::Kind kind, std::type_index t
 }
 
 const TypeInfo* Registry::Find(std::string_view name) const {
-  auto it = byName_.find(std::string(name));
+  auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;
 }
 

@@ -159,6 +159,9 @@ class Registry {
   /// Registers component type T under its kTypeName; Base is a registered base type or void.
   template <class T, class Base = void>
   TypeBuilder<T> Component() {
+    // kTypeName alone could come from a base: the per-step lists need T's own VH_COMPONENT.
+    static_assert(std::is_same_v<decltype(&T::DispatchPhases), uint8_t (T::*)() const>,
+                  "a registered component type needs VH_COMPONENT in its own class body");
     TypeInfo& t = Add(
         std::string(T::kTypeName), TypeInfo::Kind::Component, typeid(T), BaseOf<Base>(),
         [] { return static_cast<void*>(static_cast<engine::Component*>(new T())); },
@@ -220,7 +223,13 @@ class Registry {
   TypeInfo& Add(std::string name, TypeInfo::Kind kind, std::type_index type, const TypeInfo* base,
                 std::function<void*()> create, std::function<void(void*)> destroy);
   std::vector<std::unique_ptr<TypeInfo>> types_;
-  std::unordered_map<std::string, TypeInfo*> byName_;
+  // Looked up by std::string_view without building a string: finding a type by name allocates
+  // nothing, so per-frame code may do it.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
   std::unordered_map<std::type_index, EnumInfo> enums_;
 };

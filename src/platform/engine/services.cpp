@@ -35,14 +35,20 @@ int Log::AddSink(Sink sink) {
   if (startup_) {
     for (const LogLine& line : early_) sink(line);
   }
-  sinks_.emplace_back(nextId_, std::move(sink));
+  sinks_.emplace_back(nextId_, std::make_unique<Sink>(std::move(sink)));
   return nextId_++;
 }
 
 void Log::RemoveSink(int id) {
   for (auto it = sinks_.begin(); it != sinks_.end(); ++it)
     if (it->first == id) {
-      sinks_.erase(it);
+      // Inside a write the list is being walked and the sink may be the one running: mark it
+      // gone now, free it when the write is over.
+      if (writing_ > 0) {
+        it->first = 0;
+      } else {
+        sinks_.erase(it);
+      }
       return;
     }
 }
@@ -85,9 +91,17 @@ void Log::Write(LogLevel level, std::string text) {
   EscapeControlCharacters(text);
   LogLine line{level, std::move(text), frame_, time_};
   if (startup_ && early_.size() < kMaxEarlyLines) early_.push_back(line);
-  // A sink may add or remove sinks; walk a copy.
-  auto sinks = sinks_;
-  for (auto& [id, sink] : sinks) sink(line);
+  // A sink may add or remove sinks, or log: walk by index up to the sinks there were when the
+  // line came, rather than walk a copy of the list, which would allocate for every line. Each
+  // sink lives on its own, so a list that grows meanwhile does not move the one running.
+  ++writing_;
+  const size_t count = sinks_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (sinks_[i].first == 0) continue;
+    Sink* sink = sinks_[i].second.get();
+    (*sink)(line);
+  }
+  if (--writing_ == 0) std::erase_if(sinks_, [](const auto& s) { return s.first == 0; });
 }
 
 namespace {

@@ -20,6 +20,11 @@ constexpr PairKey MakePair(std::uint64_t x, std::uint64_t y) {
 
 class ContactTracker {
  public:
+  // Room for the pairs of a busy level up front: the first pickup touched must not allocate.
+  ContactTracker() {
+    current_.reserve(64);
+    next_.reserve(64);
+  }
   /// Starts a new round of touching pairs.
   void BeginRound() { next_.clear(); }
   /// Records a touching pair; repeats within a round are fine (many contact points).

@@ -65,8 +65,15 @@ class PhysicsSystem : public System {
   std::vector<Ref<Collider2D>> colliders2d_;
   bool dirty_ = false;     // something was added: Flush has work
   bool reattach_ = false;  // bodies came or went: colliders check which body carries them
-  std::vector<physics::ContactEvent> contacts_;
-  std::vector<physics::Trigger2DEvent> events2d_;
+  // Copies of the worlds' events, sized up front so the first ones of a level do not allocate.
+  std::vector<physics::ContactEvent> contacts_ = Reserved<physics::ContactEvent>();
+  std::vector<physics::Trigger2DEvent> events2d_ = Reserved<physics::Trigger2DEvent>();
+  template <class T>
+  static std::vector<T> Reserved() {
+    std::vector<T> v;
+    v.reserve(64);
+    return v;
+  }
 };
 
 }  // namespace engine

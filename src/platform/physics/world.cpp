@@ -183,6 +183,10 @@ World::World(const WorldSettings& settings) : impl_(std::make_unique<Impl>()) {
   w.world = std::make_unique<btDiscreteDynamicsWorld>(w.dispatcher.get(), w.broadphase.get(),
                                                       w.solver.get(), w.config.get());
   w.world->setGravity(ToBt(settings.gravity));
+  // Bullet would recompute every static box's bounds each step. Ours change only where we move
+  // or reshape an object, and each such place updates that object's bounds itself; moving
+  // bodies and the triggers riding on them stay active, and Bullet keeps theirs current.
+  w.world->setForceUpdateAllAabbs(false);
   w.filter = std::make_unique<PairFilter>();
   w.world->getPairCache()->setOverlapFilterCallback(w.filter.get());
 }

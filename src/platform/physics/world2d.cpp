@@ -4,6 +4,15 @@
 
 namespace engine::physics {
 
+// Room up front for the pairs, events and freed slots of a level: the first pickup collected
+// must not allocate.
+World2D::World2D() {
+  freeBodies_.reserve(64);
+  freeColliders_.reserve(64);
+  begun_.reserve(64);
+  events_.reserve(64);
+}
+
 namespace {
 std::uint64_t Key2D(Collider2DId id) {
   return (static_cast<std::uint64_t>(id.index) << 32) | id.generation;

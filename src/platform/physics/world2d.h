@@ -55,6 +55,7 @@ struct Trigger2DEvent {
 
 class World2D {
  public:
+  World2D();
   Body2DId CreateBody(const Body2DDef& def);
   /// Removes the body and the colliders it carries.
   void DestroyBody(Body2DId body);

@@ -284,3 +284,52 @@ TEST_F(Lifecycle, ObjectsFreedDuringUpdateDoNotMakeOthersMissTheirUpdate) {
 }
 
 }  // namespace
+
+// Each step reaches only the types that override it, still in creation order; a type deriving
+// from another inherits its steps and adds its own, also when it declares them private.
+class OnlyLate : public Behaviour {
+  VH_COMPONENT(OnlyLate)
+ public:
+  void LateUpdate() override { Journal().push_back("late.LateUpdate"); }
+};
+class FixedStepper : public Behaviour {
+  VH_COMPONENT(FixedStepper)
+ public:
+  void FixedUpdate() override { Journal().push_back("step.FixedUpdate"); }
+};
+class SteppingUpdater : public FixedStepper {
+  VH_COMPONENT(SteppingUpdater)
+
+ private:
+  void Update() override { Journal().push_back("step.Update"); }
+};
+class NoSteps : public Behaviour {
+  VH_COMPONENT(NoSteps)
+};
+
+TEST_F(Lifecycle, EachStepReachesTheTypesThatOverrideItInCreationOrder) {
+  struct Case {
+    uint8_t phases;
+    uint8_t expected;
+  };
+  const Case cases[] = {
+      {OnlyLate().DispatchPhases(), kPhaseLateUpdate},
+      {FixedStepper().DispatchPhases(), kPhaseFixedUpdate},
+      {SteppingUpdater().DispatchPhases(), kPhaseFixedUpdate | kPhaseUpdate},
+      {NoSteps().DispatchPhases(), 0},
+      {Recorder().DispatchPhases(), kAllPhases},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.phases, c.expected);
+
+  Make("a");
+  eng->CreateGameObject("late")->AddComponent<OnlyLate>();
+  eng->CreateGameObject("step")->AddComponent<SteppingUpdater>();
+  eng->CreateGameObject("none")->AddComponent<NoSteps>();
+  Make("c");
+  Frames(1);
+  Journal().clear();
+  Frames(1, 0.02);
+  EXPECT_EQ(Journal(),
+            (V{"a.FixedUpdate", "step.FixedUpdate", "c.FixedUpdate", "a.Update", "step.Update",
+               "c.Update", "a.LateUpdate", "late.LateUpdate", "c.LateUpdate"}));
+}

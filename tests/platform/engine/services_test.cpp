@@ -136,3 +136,33 @@ TEST_F(Services, AxisPrefersHeldValueThenKeyboard) {
 }
 
 }  // namespace
+
+// Sinks may remove themselves, add sinks and log while a line goes out; each line reaches the
+// sinks there were when it came, and one that removed itself is not called again.
+TEST(LogSinks, ChangesMadeWhileALineGoesOutTakeEffectForTheNextLine) {
+  Log log;
+  log.EndStartup();  // in play: no replay of earlier lines to new sinks
+  std::vector<std::string> seen;
+  int once = 0;
+  once = log.AddSink([&](const LogLine& l) {
+    seen.push_back("once:" + l.text);
+    log.RemoveSink(once);
+    // Enough new sinks that the list must grow while this one runs.
+    for (int i = 0; i < 8; ++i)
+      log.AddSink(
+          [&seen, i](const LogLine& m) { seen.push_back(std::to_string(i) + ":" + m.text); });
+    if (l.text == "first") log.Write(LogLevel::Info, "nested");
+  });
+  log.AddSink([&](const LogLine& l) { seen.push_back("always:" + l.text); });
+  log.Write(LogLevel::Info, "first");
+  // The nested line reached the sinks of its moment: "once" was already gone, the eight were new.
+  std::vector<std::string> expected{"once:first", "always:nested"};
+  for (int i = 0; i < 8; ++i) expected.push_back(std::to_string(i) + ":nested");
+  expected.push_back("always:first");
+  EXPECT_EQ(seen, expected);
+  seen.clear();
+  log.Write(LogLevel::Info, "second");
+  expected = {"always:second"};
+  for (int i = 0; i < 8; ++i) expected.push_back(std::to_string(i) + ":second");
+  EXPECT_EQ(seen, expected);
+}
