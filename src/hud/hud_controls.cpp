@@ -151,6 +151,8 @@ void HUDListner::OnPress_Horn() {
 
 void HUDListner::OnPress_Headlights() {
   Sound().PlaySound(Sound().Select);
+  if (engine::VehicleController* car = carController.get())
+    car->SetHeadLights(Need(Headlights.get(), "HUDListner.Headlights").isOn);
 }
 
 void HUDListner::OnPress_Seatbelt() {

@@ -218,6 +218,16 @@ TEST(HudSports, SwitchesTheVehicleAndItsEngineSounds) {
   EXPECT_EQ(w.car()->engineSoundIdle->clip, w.sound().normalmode[3]);
 }
 
+TEST(HudHeadlights, TheSwitchTurnsTheVehiclesHeadLightsOnAndOff) {
+  HudWorld w;
+  w.Frames(1);
+  ASSERT_FALSE(w.car()->headLightsOn);
+  ASSERT_TRUE(w.w().Click("Headlights"));
+  EXPECT_TRUE(w.car()->headLightsOn);
+  ASSERT_TRUE(w.w().Click("Headlights"));
+  EXPECT_FALSE(w.car()->headLightsOn);
+}
+
 TEST(HudRespawn, TwiceWithinThreeSecondsResetsOnce) {
   HudWorld w;
   w.Frames(30);  // settled on the ground

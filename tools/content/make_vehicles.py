@@ -2,16 +2,18 @@
 """Writes the vehicle templates Templates/PlayerObj/0..4 and their materials from the data sheet in
 vehicle_specs.py. Run it again after changing a vehicle and commit the output:
 
-    tools/content/make_vehicles.py
+    tools/content/make_vehicles.py          # write them
+    tools/content/make_vehicles.py --check  # fail if a committed file differs from the sheet
 
 Every vehicle carries what the game relies on: the vehicle controller with the car's tuning, the
 trigger handler, the solid body (two boxes: the body up to the window line and the cabin), the
 "Player" tag, the 2D footprint that picks up coins, the finish sensor on its mast, the four engine
-sound sources, the turbo and exhaust-flame effects and the light groups."""
+sound sources, the turbo and exhaust-flame effects and the head, brake and reversing lights."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import generated  # noqa: E402
 from generated import HandWritten, write_json  # noqa: E402
 from vehicle_specs import VEHICLES, geometry, settings  # noqa: E402
 
@@ -24,6 +26,9 @@ MATERIALS = {
     "Glass": {"color": "#1B232CFF"},
     "Tyre": {"color": "#151515FF"},
     "Trim": {"color": "#2A2C30FF"},
+    "HeadGlow": {"color": "#FFF8E6FF", "emissionColor": "#FFF4D0FF"},
+    "BrakeGlow": {"color": "#FF1A14FF", "emissionColor": "#FF0C08FF"},
+    "ReverseGlow": {"color": "#FFFFFFFF", "emissionColor": "#F2F2F2FF"},
 }
 
 
@@ -75,6 +80,16 @@ def looks(c, g):
     return obj("Model", children=parts)
 
 
+def light_group(name, oid, c, g, glow, at_front, x_share, size):
+    """Two glowing lamps at the front or the back corners; inactive until the car lights them."""
+    z = c["length"] / 2 + 0.01 if at_front else -c["length"] / 2 - 0.01
+    y = g["clearance"] + g["body_h"] * (0.72 if at_front else 0.8)
+    lamps = [obj("Lamp%s" % side, pos=[sign * c["width"] / 2 * x_share, y, z], scale=size,
+                 comps=[mr("box", "Materials/Vehicles/" + glow)])
+             for side, sign in (("Left", -1), ("Right", 1))]
+    return obj(name, oid=oid, active=False, children=lamps)
+
+
 def wheel(i, c, ws):
     r = ws["radius"]
     x, _, z = ws["position"]
@@ -101,13 +116,19 @@ def vehicle(c):
         {"type": "VehicleController", "settings": s, "turboEffect": "#turbo",
          "exhaustFlameEffect": "#flame", "wheelModels": ["#wheel%d" % i for i in range(4)],
          "engineSoundLow": "#engineLow", "engineSoundMedium": "#engineMedium",
-         "engineSoundHigh": "#engineHigh", "engineSoundIdle": "#engineIdle"},
+         "engineSoundHigh": "#engineHigh", "engineSoundIdle": "#engineIdle",
+         "headLights": "#headLights", "brakeLights": "#brakeLights",
+         "reverseLights": "#reverseLights"},
         {"type": "VehicleTriggerHandler"},
         # The pickups' contact: the car's footprint in the ground plane.
         {"type": "Rigidbody2D"},
         {"type": "BoxCollider2D", "size": [w, l], "isTrigger": True},
     ], children=[wheel(i, c, ws) for i, ws in enumerate(s["wheels"])] + sounds + [
         looks(c, g),
+        light_group("HeadLights", "headLights", c, g, "HeadGlow", True, 0.72, [0.28, 0.09, 0.02]),
+        light_group("BrakeLights", "brakeLights", c, g, "BrakeGlow", False, 0.82, [0.24, 0.1, 0.02]),
+        light_group("ReverseLights", "reverseLights", c, g, "ReverseGlow", False, 0.5,
+                    [0.08, 0.08, 0.02]),
         obj("FinishSensor", pos=[0, FINISH_HEIGHT, 0],
             comps=[box_collider([0.2, 0.3, 0.2], [0, 0, 0], trigger=True)]),
         obj("Turbo", oid="turbo", pos=[0, g["clearance"] + g["body_h"] / 2, -l / 2], active=False,
@@ -120,6 +141,7 @@ def vehicle(c):
 
 
 def main():
+    generated.check = "--check" in sys.argv[1:]
     for name, fields in MATERIALS.items():
         write_json("Resources/Materials/Vehicles/%s.json" % name, dict({"asset": "Material"}, **fields),
                    GENERATOR)
@@ -127,6 +149,7 @@ def main():
         write_json("Resources/Materials/Vehicles/%s.json" % c["name"],
                    {"asset": "Material", "color": c["paint"]}, GENERATOR)
         write_json("Resources/Templates/PlayerObj/%d.json" % n, vehicle(c), GENERATOR)
+    generated.finish(GENERATOR)
 
 
 if __name__ == "__main__":

@@ -46,6 +46,7 @@ void VehicleController::Update() {
   if (!externalController && model_->ExternallyControlled()) model_->ReleaseExternalControls();
   model_->Update();
   DriveEngineSounds();
+  DriveLights();
   bool effects = model_->SportsMode().effects;
   if (GameObject* t = turboEffect.get(); t && t->activeSelf() != effects) t->SetActive(effects);
   if (GameObject* f = exhaustFlameEffect.get(); f && f->activeSelf() != effects) {
@@ -71,6 +72,15 @@ void VehicleController::DriveEngineSounds() {
       b.source->Play();
     }
   }
+}
+
+void VehicleController::DriveLights() {
+  auto show = [](Ref<GameObject>& group, bool on) {
+    if (GameObject* g = group.get(); g && g->activeSelf() != on) g->SetActive(on);
+  };
+  show(headLights, headLightsOn);
+  show(brakeLights, model_->Controls().brake > 0);
+  show(reverseLights, model_->InReverse());
 }
 
 void VehicleController::LateUpdate() {

@@ -35,6 +35,11 @@ class VehicleController : public Behaviour {
   Ref<GameObject> exhaustFlameEffect;
   /// Wheel meshes, in the order of settings.wheels; placed on the wheels every frame.
   std::vector<Ref<Transform>> wheelModels;
+  /// Light groups, switched active and inactive every frame: the head lights while
+  /// headLightsOn, the brake lights while the car is braked (in reverse that is the accelerator
+  /// pedal), the reversing lights while the gearbox is in reverse.
+  Ref<GameObject> headLights, brakeLights, reverseLights;
+  bool headLightsOn = false;
 
   void OnEnable() override;
   void Start() override;
@@ -61,6 +66,8 @@ class VehicleController : public Behaviour {
   void ClearSportsModeFirstUse();
   /// The controls of another controller (externalController must be on).
   void SetControls(const vehicle::VehicleControls& controls);
+  /// The headlight switch.
+  void SetHeadLights(bool on) { headLightsOn = on; }
 
   /// The car itself, once built (from Start on); nullptr before.
   vehicle::VehicleModel* model() const { return model_.get(); }
@@ -68,6 +75,7 @@ class VehicleController : public Behaviour {
  private:
   void Build();
   void DriveEngineSounds();
+  void DriveLights();
   std::unique_ptr<vehicle::VehicleModel> model_;
   vehicle::SportsModeState sportsBeforeBuild_;
 };

@@ -101,6 +101,10 @@ void RegisterVehicleTypes() {
       .Field("turboEffect", &VehicleController::turboEffect)
       .Field("exhaustFlameEffect", &VehicleController::exhaustFlameEffect)
       .Field("wheelModels", &VehicleController::wheelModels)
+      .Field("headLights", &VehicleController::headLights)
+      .Field("brakeLights", &VehicleController::brakeLights)
+      .Field("reverseLights", &VehicleController::reverseLights)
+      .Field("headLightsOn", &VehicleController::headLightsOn)
       .Field("engineSoundLow", &VehicleController::engineSoundLow)
       .Field("engineSoundMedium", &VehicleController::engineSoundMedium)
       .Field("engineSoundHigh", &VehicleController::engineSoundHigh)
@@ -108,6 +112,7 @@ void RegisterVehicleTypes() {
       .Method("ResetVehicle", &VehicleController::ResetVehicle)
       .Method("RequestRepair", &VehicleController::RequestRepair)
       .Method("SetTopSpeed", &VehicleController::SetTopSpeed)
+      .Method("SetHeadLights", &VehicleController::SetHeadLights)
       .Method("SetSportsMode",
               static_cast<void (VehicleController::*)(bool)>(&VehicleController::SetSportsMode));
   r.Component<VehicleCamera>()

@@ -136,6 +136,45 @@ TEST_F(VehicleComponentsTest, SportsEffectsFollowTheMode) {
   EXPECT_FALSE(turbo->activeSelf());
 }
 
+TEST_F(VehicleComponentsTest, LightsFollowTheSwitchTheBrakeAndTheGear) {
+  VehicleController* car = Car();
+  GameObject* head = Object("HeadLights", {}, "Untagged", car->gameObject());
+  GameObject* brake = Object("BrakeLights", {}, "Untagged", car->gameObject());
+  GameObject* reverse = Object("ReverseLights", {}, "Untagged", car->gameObject());
+  car->headLights = head;
+  car->brakeLights = brake;
+  car->reverseLights = reverse;
+  Frames(30);
+  auto lit = [&] {
+    return std::string(head->activeSelf() ? "H" : "-") + (brake->activeSelf() ? "B" : "-") +
+           (reverse->activeSelf() ? "R" : "-");
+  };
+  EXPECT_EQ(lit(), "---");
+  car->SetHeadLights(true);
+  Frames(1);
+  EXPECT_EQ(lit(), "H--");
+  // Rolling forward, then the brake pedal: brake lights until the box goes into reverse; from
+  // then on that pedal drives backwards and only the reversing lights show.
+  DrivingInputs::accelVal = 1;
+  Frames(60);
+  EXPECT_EQ(lit(), "H--");
+  DrivingInputs::accelVal = 0;
+  DrivingInputs::brakeVal = 1;
+  Frames(2);
+  EXPECT_EQ(lit(), "HB-");
+  Frames(400);
+  ASSERT_TRUE(car->model()->InReverse());
+  EXPECT_EQ(lit(), "H-R");
+  // The accelerator brakes a reversing car: brake and reversing lights together.
+  DrivingInputs::brakeVal = 0;
+  DrivingInputs::accelVal = 1;
+  Frames(2);
+  EXPECT_EQ(lit(), "HBR");
+  car->SetHeadLights(false);
+  Frames(1);
+  EXPECT_EQ(lit()[0], '-');
+}
+
 TEST_F(VehicleComponentsTest, CameraFollowsItsTargetAndSwitchesViews) {
   VehicleController* car = Car();
   GameObject* camObj = Object("Camera", {0, 50, 0});
