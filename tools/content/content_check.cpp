@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <tuple>
 
 #include <unistd.h>
@@ -501,15 +500,17 @@ class Checker {
     const Quat rot = spawn->rotation();
     // A spawn point may float a little (the car drops onto its wheels) but not sink.
     std::string noGround, offGround;
+    auto note = [](std::string& list, size_t wheel) {
+      list += (list.empty() ? "" : ", ") + std::to_string(wheel);
+    };
     for (size_t w = 0; w < car->wheels.size(); ++w) {
       Vec3 p = at + rot * Vec3{car->wheels[w].x, 0, car->wheels[w].z};
       auto ground = GroundBelow(world, p, 1.0f, 1.5f);
-      std::string& list = !ground                                             ? noGround
-                          : (*ground - at.y > 0.05f || at.y - *ground > 0.6f) ? offGround
-                                                                              : dummy_;
-      list += (list.empty() ? "" : ", ") + std::to_string(w);
+      if (!ground)
+        note(noGround, w);
+      else if (*ground - at.y > 0.05f || at.y - *ground > 0.6f)
+        note(offGround, w);
     }
-    dummy_.clear();
     if (!noGround.empty())
       Add(levelFile, spawnPlace,
           "spawn point: no ground under " + Wheels(noGround) + " of the " + car->name);
@@ -622,7 +623,6 @@ class Checker {
   std::map<const GameObject*, Place> places_;
   std::string recordFile_ = "Scenes/Start.json";
   int levels_ = 0, vehicles_ = 0;
-  std::string dummy_;
 };
 
 }  // namespace
