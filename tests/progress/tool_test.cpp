@@ -1,6 +1,7 @@
 // vh-progress, the command-line tool players, support staff and outside tests use.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -43,6 +44,8 @@ TEST(VhProgress, FailuresGiveOneLineAndExitCodeOne) {
       .write(reinterpret_cast<const char*>(whole.data()), 100);
   const std::string badJson = folder.path() + "/bad.json";
   std::ofstream(badJson) << "{\"gameAudio\": 3}";
+  const std::string fifo = folder.path() + "/fifo";  // would hold a plain read for ever
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string goodJson = folder.path() + "/good.json";
   std::ofstream(goodJson) << PrefsToJson(testing::TwoModes());
 
@@ -52,6 +55,8 @@ TEST(VhProgress, FailuresGiveOneLineAndExitCodeOne) {
   const Case cases[] = {
       {"print '" + truncated + "'", "/dev/null", "truncated: offset "},
       {"print '" + folder.path() + "/none'", "/dev/null", "cannot open"},
+      {"print '" + fifo + "'", "/dev/null", "is a FIFO, not a regular file"},
+      {"print '" + folder.path() + "'", "/dev/null", "is a folder, not a regular file"},
       {"write '" + folder.path() + "/out'", badJson,
        "standard input: gameAudio: not true or false"},
       {"write '" + folder.path() + "/out'", testing::FixturePath("two_modes.bin"),

@@ -16,7 +16,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
   // it would run the game unseen. Only a driver chosen on purpose (SDL_VIDEODRIVER) may do that.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
-  if ((driver == "offscreen" || driver == "dummy") && !config.hidden &&
+  const bool noDisplay = !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY");
+  if ((driver == "offscreen" || driver == "dummy") && noDisplay && !config.hidden &&
       !(chosen && driver == chosen)) {
     error = "no display to show a window on (SDL found only its '" + driver + "' video driver)";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
