@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "app/window_app.h"
+#include "core/player_settings.h"
 #include "platform/engine/script_hooks.h"
 #include "platform/engine/script_runner.h"
+#include "platform/engine/settings_store.h"
 #include "platform/render/image.h"
 #include "platform/render/scene/camera.h"
 #include "platform/render/scene/headless_capture.h"
@@ -296,6 +298,16 @@ TEST_F(WindowSmokeTest, FullscreenKeysSwitchTheWindow) {
   e.key.keysym.scancode = SDL_SCANCODE_RETURN;
   e.key.keysym.mod = KMOD_LALT;
   Push(e);
+  Frames(2);
+  EXPECT_FALSE(app->window().IsFullscreen());
+  EXPECT_EQ(world->engine().settings().GetInt(game::player_settings::kFullscreen), 0)
+      << "the keys keep the stored choice";
+
+  // The settings screen only writes the store; the window follows from the next frame.
+  world->engine().settings().SetInt(game::player_settings::kFullscreen, 1);
+  Frames(2);
+  EXPECT_TRUE(app->window().IsFullscreen());
+  world->engine().settings().SetInt(game::player_settings::kFullscreen, 0);
   Frames(2);
   EXPECT_FALSE(app->window().IsFullscreen());
 }

@@ -1,0 +1,90 @@
+// The real game from the real assets: the settings opened from the HUD during a level (and from
+// the main menu), shadows and music switched off, the game restarted on the same saves, and both
+// still off.
+#include <gtest/gtest.h>
+
+#include "app/app_main.h"
+#include "app/game_systems.h"
+#include "core/game_manager.h"
+#include "core/sound_manager.h"
+#include "core/toolbox.h"
+#include "menus/settings_listner.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/settings_store.h"
+#include "platform/render/scene/frame_renderer.h"
+#include "platform/ui/toggle.h"
+#include "progress/db.h"
+#include "tests/support/headless_world.h"
+
+namespace {
+
+vhtest::HeadlessWorld::Options GameOptions(std::string restartFrom = {}) {
+  vhtest::HeadlessWorld::Options o;
+  o.fps = 60;
+  o.registerTypes = game::RegisterAllTypes;
+  o.installSystems = game::InstallGameSystems;
+  o.restartFrom = std::move(restartFrom);
+  return o;
+}
+
+int ActiveScene(vhtest::HeadlessWorld& w) {
+  return w.engine().scenes().activeScene()->buildIndex;
+}
+
+bool Shadows(vhtest::HeadlessWorld& w) {
+  return w.engine().settings().GetInt(engine::FrameRenderer::kShadowsSetting, 1) != 0;
+}
+
+bool MusicMuted() {
+  return game::Toolbox::Soundmanager()->bgMusicSource->mute;
+}
+
+game::SettingsListner* Settings(vhtest::HeadlessWorld& w) {
+  engine::GameObject* go = w.Find("Settings");
+  return go ? go->GetComponent<game::SettingsListner>() : nullptr;
+}
+
+TEST(SettingsAcrossRestart, ShadowsAndMusicSwitchedOffDuringALevelAreStillOffAfterARestart) {
+  vhtest::HeadlessWorld w(GameOptions());
+  ASSERT_TRUE(w.LoadScene(0));
+  w.StepFrames(1);
+  ASSERT_TRUE(w.Click("Agree"));
+  ASSERT_TRUE(w.StepUntil([&] { return ActiveScene(w) == 1; }, 2));
+  EXPECT_TRUE(Shadows(w));
+  EXPECT_FALSE(MusicMuted());
+
+  // Into level 0 as the menu's last step does, then the HUD's settings button.
+  game::Toolbox::DB()->prefs.LastSelectedLevel() = 0;
+  game::Toolbox::GameManager()->LoadScene(2, true, 0);
+  ASSERT_TRUE(w.StepUntil([&] { return ActiveScene(w) == 2 && w.Find("SettingsButton"); }, 10));
+  w.StepFrames(2);
+  ASSERT_TRUE(w.Click("SettingsButton"));
+  w.StepFrames(1);
+  ASSERT_NE(Settings(w), nullptr);
+  ASSERT_TRUE(w.Click("ShadowsSwitch"));
+  ASSERT_TRUE(w.Click("TabSound"));
+  w.StepFrames(1);
+  ASSERT_TRUE(w.Click("MusicSwitch"));
+  EXPECT_FALSE(Shadows(w)) << "the renderer reads it from the next frame";
+  EXPECT_TRUE(MusicMuted()) << "silent at once";
+  ASSERT_TRUE(w.Click("Close"));
+  w.StepFrames(1);
+  EXPECT_EQ(Settings(w), nullptr);
+  EXPECT_TRUE(w.HasNoErrors());
+  w.engine().Quit();  // the quit step saves the record
+
+  vhtest::HeadlessWorld again(GameOptions(w.dataDir()));
+  ASSERT_TRUE(again.LoadScene(0));
+  ASSERT_TRUE(again.StepUntil([&] { return ActiveScene(again) == 1; }, 5));
+  EXPECT_FALSE(Shadows(again));
+  EXPECT_TRUE(MusicMuted());
+  game::Toolbox::GameManager()->Instantiate_SettingsMenu();
+  again.StepFrames(1);
+  ASSERT_NE(Settings(again), nullptr);
+  EXPECT_FALSE(Settings(again)->shadowsToggle->isOn);
+  EXPECT_FALSE(Settings(again)->musicToggle->isOn);
+  EXPECT_TRUE(again.HasNoErrors());
+}
+
+}  // namespace
