@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <system_error>
 
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
@@ -78,8 +80,45 @@ engine::Vec2 TouchToDrawable(engine::Vec2 n, const SurfaceSize& s) {
 SdlInput::SdlInput(engine::Engine& engine, bool openControllers) : engine_(engine) {
   if (openControllers && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     ownsControllerApi_ = true;
-    // Pads plugged in before the start arrive as "added" events, like later ones.
+    // Before the first pad arrives; pads plugged in before the start arrive as "added" events,
+    // like later ones. SDL has already read $SDL_GAMECONTROLLERCONFIG.
+    LoadControllerMappings(
+        ControllerMappingFiles(engine.config().assetsDir, engine.config().configDir), engine.log());
   }
+}
+
+std::vector<std::filesystem::path> ControllerMappingFiles(const std::filesystem::path& assetsDir,
+                                                          const std::filesystem::path& configDir) {
+  return {assetsDir / kControllerDbName, assetsDir.parent_path() / kControllerDbName,
+          configDir / kControllerDbName};
+}
+
+int LoadControllerMappings(const std::vector<std::filesystem::path>& files, engine::Log& log) {
+  int total = 0;
+  for (const std::filesystem::path& file : files) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    int n = SDL_GameControllerAddMappingsFromFile(file.c_str());
+    if (n < 0) {
+      log.Write(engine::LogLevel::Warning,
+                "game controllers: cannot read " + file.string() + ": " + SDL_GetError());
+      continue;
+    }
+    log.Write(engine::LogLevel::Debug,
+              "game controllers: " + std::to_string(n) + " mappings from " + file.string());
+    total += n;
+  }
+  return total;
+}
+
+void SdlInput::PlayRumble() {
+  engine::Input::RumbleRequest r = engine_.input().TakeRumble();
+  if (r.strength <= 0) return;
+  const auto level = static_cast<Uint16>(r.strength * 0xFFFF);
+  const auto ms = static_cast<Uint32>(r.seconds * 1000);
+  for (const Pad& p : pads_)
+    if (p.controller && SDL_GameControllerHasRumble(p.controller))
+      SDL_GameControllerRumble(p.controller, level, level, ms);
 }
 
 SdlInput::~SdlInput() {
@@ -150,10 +189,14 @@ void SdlInput::Handle(const SDL_Event& e, const SurfaceSize& s) {
           UpdateSticks();
           break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-          SetPadButton(pad, PadButton::LeftTrigger, v > 0.5f);
+          pad.leftTrigger = v > kTriggerDeadZone ? v : 0.0f;
+          SetPadButton(pad, PadButton::LeftTrigger, pad.leftTrigger > 0);
+          UpdateSticks();
           break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-          SetPadButton(pad, PadButton::RightTrigger, v > 0.5f);
+          pad.rightTrigger = v > kTriggerDeadZone ? v : 0.0f;
+          SetPadButton(pad, PadButton::RightTrigger, pad.rightTrigger > 0);
+          UpdateSticks();
           break;
         default:
           break;
@@ -273,14 +316,18 @@ void SdlInput::UpdateSticks() {
     float s = std::min(1.0f, (a - kStickDeadZone) / (1.0f - kStickDeadZone));
     return v < 0 ? -s : s;
   };
-  float x = 0, y = 0;
+  float x = 0, y = 0, left = 0, right = 0;
   for (const Pad& p : pads_) {
     float px = shape(p.leftX), py = shape(p.leftY);
     if (std::fabs(px) > std::fabs(x)) x = px;
     if (std::fabs(py) > std::fabs(y)) y = py;
+    left = std::max(left, p.leftTrigger);
+    right = std::max(right, p.rightTrigger);
   }
   engine_.input().SetDeviceAxis("Horizontal", x);
   engine_.input().SetDeviceAxis("Vertical", y);
+  engine_.input().SetDeviceAxis(engine::kLeftTriggerAxis, left);
+  engine_.input().SetDeviceAxis(engine::kRightTriggerAxis, right);
 }
 
 void SdlInput::ReleaseAll() {
@@ -296,6 +343,7 @@ void SdlInput::ReleaseAll() {
     for (size_t b = 0; b < p.buttons.size(); ++b)
       if (p.buttons[b]) SetPadButton(p, static_cast<PadButton>(b), false);
     p.leftX = p.leftY = 0;
+    p.leftTrigger = p.rightTrigger = 0;
   }
   UpdateSticks();
 }

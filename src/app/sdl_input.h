@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -16,7 +17,8 @@
 
 namespace engine {
 class Engine;
-}
+class Log;
+}  // namespace engine
 
 namespace game {
 
@@ -36,10 +38,21 @@ engine::Vec2 WindowToDrawable(engine::Vec2 p, const SurfaceSize& s);
 /// A touch position (fractions of the window) in drawable pixels.
 engine::Vec2 TouchToDrawable(engine::Vec2 normalized, const SurfaceSize& s);
 
+/// The controller mapping database's file name (the community's gamecontrollerdb.txt format).
+inline constexpr const char* kControllerDbName = "gamecontrollerdb.txt";
+/// Where the game looks for it: in and beside the assets folder, and in the config folder.
+std::vector<std::filesystem::path> ControllerMappingFiles(const std::filesystem::path& assetsDir,
+                                                          const std::filesystem::path& configDir);
+/// Adds the mappings of every file of `files` that exists to SDL's; returns how many it added.
+/// Needs SDL's game-controller API started.
+int LoadControllerMappings(const std::vector<std::filesystem::path>& files, engine::Log& log);
+
 class SdlInput {
  public:
   /// Stick movement below this fraction of full travel reads as centred.
   static constexpr float kStickDeadZone = 0.15f;
+  /// A trigger resting a little short of its end stop reads as released.
+  static constexpr float kTriggerDeadZone = 0.05f;
 
   /// `openControllers` starts SDL's game-controller API (hot-plug); tests pass false and feed
   /// controller events by hand.
@@ -52,6 +65,8 @@ class SdlInput {
   void Handle(const SDL_Event& e, const SurfaceSize& surface);
   /// Lets go of every key, pointer, pad button and stick (the window lost focus).
   void ReleaseAll();
+  /// Plays the game's rumble request (engine::Input::Rumble) on every pad that can rumble.
+  void PlayRumble();
 
   /// F11 and Alt+Enter.
   std::function<void()> onToggleFullscreen;
@@ -65,6 +80,7 @@ class SdlInput {
     SDL_GameController* controller = nullptr;  // null for pads known only from their events
     std::array<bool, static_cast<size_t>(engine::PadButton::Count)> buttons{};
     float leftX = 0, leftY = 0;
+    float leftTrigger = 0, rightTrigger = 0;  // 0..1, 0 inside the dead zone
   };
   void HandleKey(const SDL_KeyboardEvent& k, bool down);
   void HandleFinger(const SDL_TouchFingerEvent& f, Uint32 type, const SurfaceSize& s);

@@ -1,6 +1,8 @@
 #include "app/window_app.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "app/app_main.h"
 #include "core/player_settings.h"
@@ -11,12 +13,38 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/script_hooks.h"
 #include "platform/engine/script_runner.h"
+#include "platform/render/image.h"
 #include "platform/render/scene/render_scene.h"
 #include "platform/render/scene/render_system.h"
 #include "platform/ui/ui_system.h"
 #include "progress/db.h"
 
 namespace game {
+
+namespace {
+
+// The desktop's task bar and window switcher show the game's own icon.
+void SetWindowIcon(engine::render::Window& window, engine::Engine& engine) {
+  engine::render::Image icon;
+  const std::string path = engine.config().assetsDir + "/Icons/vornhallow.png";
+  if (std::string err = engine::render::LoadImageFile(path, icon); !err.empty()) {
+    engine.log().Write(engine::LogLevel::Warning, "window: no icon: " + err);
+    return;
+  }
+  // Our images are stored bottom row first; SDL wants the top row first.
+  const int pitch = icon.width * 4;
+  std::vector<uint8_t> topDown(icon.rgba.size());
+  for (int y = 0; y < icon.height; ++y)
+    std::copy_n(&icon.rgba[static_cast<size_t>((icon.height - 1 - y) * pitch)], pitch,
+                &topDown[static_cast<size_t>(y * pitch)]);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), icon.width, icon.height,
+                                                            32, pitch, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window.Handle(), surface);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
 
 std::unique_ptr<WindowApp> WindowApp::Open(engine::Engine& engine, const WindowAppConfig& config,
                                            std::string& error) {
@@ -33,6 +61,8 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Engine& engine, const WindowA
     engine::ads::DrawAds(ads, w, h, font, overlay);
   };
   engine.log().Write(engine::LogLevel::Info, "window: " + app->window_->Description());
+  SDL_SetWindowMinimumSize(app->window_->Handle(), kMinWidth, kMinHeight);
+  SetWindowIcon(*app->window_, engine);
   namespace ps = player_settings;
   app->fullscreenSetting_ = ps::Switch(ps::kFullscreen, false);
   app->vsyncSetting_ = ps::Switch(ps::kVsync, true);
@@ -105,6 +135,7 @@ void WindowApp::PumpEvents() {
     if (!adInput_->Handle(e)) input_->Handle(e, s);
     SyncFocus();
   }
+  input_->PlayRumble();
   SurfaceSize s = surface();
   if (auto* ui = engine::UiSystem::Find())
     ui->SetScreenSize({static_cast<float>(s.drawableWidth), static_cast<float>(s.drawableHeight)});
@@ -199,12 +230,15 @@ int WindowApp::Run(engine::ScriptRunner* script) {
     }
     Frame(std::min(dt, kMaxFrameSeconds));
     if (engine_.quitRequested()) return 0;  // the game quit: its quit step has run
+    if (maxFrames_ >= 0 && engine_.time().frameCount >= maxFrames_) break;
   }
   engine_.Quit();
   return 0;
 }
 
 int RunWindowLoop(engine::Engine& engine, const AppOptions& o, engine::ScriptRunner* script) {
+  // The name the sound server's mixer and the desktop show for the game.
+  SDL_SetHint(SDL_HINT_APP_NAME, "Vornhallow");
   WindowAppConfig config;
   config.window.fullscreen = o.fullscreen;
   if (o.width > 0) config.window.width = o.width;
@@ -216,6 +250,7 @@ int RunWindowLoop(engine::Engine& engine, const AppOptions& o, engine::ScriptRun
                  error.c_str());
     return 1;
   }
+  app->SetMaxFrames(o.frames);
   return app->Run(script);
 }
 

@@ -35,6 +35,9 @@ class WindowApp {
   static constexpr double kMaxFrameSeconds = 0.25;
   /// Without vsync the loop waits out frames shorter than this rather than spin a core.
   static constexpr double kMinFrameSeconds = 1.0 / 240;
+  /// The smallest window the screens stay legible in (screen coordinates).
+  static constexpr int kMinWidth = 640;
+  static constexpr int kMinHeight = 360;
 
   /// Opens the window, builds the renderer and installs the render system and the capture
   /// hooks into `engine`. Null and `error` on failure.
@@ -54,8 +57,11 @@ class WindowApp {
   /// Game time stands still (the window lost focus and the setting says so).
   bool paused() const;
 
-  /// Runs until the window closes, the game quits or `script` ends; returns the exit code.
+  /// Runs until the window closes, the game quits, `script` ends or the frame limit is reached;
+  /// returns the exit code.
   int Run(engine::ScriptRunner* script);
+  /// Stop after this many frames (--frames); -1: no limit.
+  void SetMaxFrames(long long frames) { maxFrames_ = frames; }
 
   engine::render::Window& window() { return *window_; }
   engine::RenderSystem& renderSystem() { return *render_; }
@@ -78,6 +84,7 @@ class WindowApp {
   bool audioWasPaused_ = false;
   bool focused_ = true;
   bool vsync_ = false;  // the driver paces SwapBuffers
+  long long maxFrames_ = -1;
   // The display settings as last applied; the window follows the store only when they change,
   // so --fullscreen on the command line holds until the player switches.
   bool fullscreenSetting_ = false;

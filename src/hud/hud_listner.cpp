@@ -1,5 +1,6 @@
 #include "hud/hud_listner.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/game_manager.h"
@@ -86,7 +87,16 @@ void HUDListner::OnDestroy() {
 }
 
 void HUDListner::StepDrivingInputs() {
-  accelVal = MoveTowards(accelVal, tempAccelnVal, accelSwitchSpeed);
+  // A controller's trigger is an analog pedal (the right one the accelerator, the left one the
+  // brake): while it holds the pedal down, how far it is pressed is how much of the pedal's
+  // value applies, so a trigger at 0.5 gives half throttle.
+  const engine::Input& input = engine::Engine::Current().input();
+  float accelTarget = tempAccelnVal;
+  if (const float trigger = input.GetAxis(engine::kRightTriggerAxis); trigger > 0 && isAccPressed)
+    accelTarget *= std::min(trigger, 1.0f);
+  accelVal = MoveTowards(accelVal, accelTarget, accelSwitchSpeed);
+  if (const float trigger = input.GetAxis(engine::kLeftTriggerAxis); trigger > 0 && brakeVal > 0)
+    brakeVal = std::min(trigger, 1.0f);
 
   const bool sports = Need(SportsBtn.get(), "HUDListner.SportsBtn").isOn;
   const float dt = engine::Time::deltaTime();

@@ -116,6 +116,7 @@ void GameplayScript::LevelCompleteHandling() {
   hud_link::OnPress_Reverse();
   DisableHud();
   HoldVehicle();
+  engine::Engine::Current().input().Rumble(kCompleteRumble, 0.3f);
 }
 
 void GameplayScript::HoldVehicle() {
@@ -138,6 +139,7 @@ void GameplayScript::LevelFailHandling() {
   Manager().Instantiate_LevelFail(1);
   // The brake is left alone: the vehicle rolls on with zero throttle.
   DisableHud();
+  engine::Engine::Current().input().Rumble(kFailRumble, 0.6f);
 }
 
 }  // namespace game

@@ -75,6 +75,10 @@ class GameplayScript : public engine::Behaviour {
   void EnableHud();
   void DisableHud();
   engine::Color Get_RandomColor();
+  /// Both outcomes ask the game controllers to rumble: a short light one for a completed run, a
+  /// long full one for a failed run.
+  static constexpr float kCompleteRumble = 0.35f;
+  static constexpr float kFailRumble = 1.0f;
   void LevelCompleteHandling();
   void LevelFailHandling();
   /// Called by whatever is about to fail the run, just before LevelFailHandling: the short line

@@ -65,6 +65,13 @@ void Application::Quit() {
   engine_.Quit();
 }
 
+std::string Application::DefaultConfigDir() {
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x)
+    return std::string(x) + "/vornhallow";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.config/vornhallow";
+  return "./vornhallow-config";
+}
+
 std::string Application::DefaultDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/vornhallow";
   if (const char* h = std::getenv("HOME"); h && *h)

@@ -29,6 +29,8 @@ class Application {
   static bool IsSafeUrl(const std::string& url);
   /// $XDG_DATA_HOME/vornhallow, else ~/.local/share/vornhallow.
   static std::string DefaultDataDir();
+  /// $XDG_CONFIG_HOME/vornhallow, else ~/.config/vornhallow: where settings.json lives.
+  static std::string DefaultConfigDir();
 
   /// The current engine's application.
   static Application& Current();

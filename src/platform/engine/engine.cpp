@@ -40,9 +40,13 @@ Engine* Engine::TryCurrent() {
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   previous_ = gCurrent;
   gCurrent = this;
+  // A data folder named by the caller keeps the settings beside the saves (tests, portable
+  // runs); the player's default folders keep them apart, as the desktop expects.
+  if (config_.configDir.empty())
+    config_.configDir = config_.dataDir.empty() ? Application::DefaultConfigDir() : config_.dataDir;
   if (config_.dataDir.empty()) config_.dataDir = Application::DefaultDataDir();
   random_.Seed(config_.seed);
-  settings_ = std::make_unique<SettingsStore>(config_.dataDir, &log_);
+  settings_ = std::make_unique<SettingsStore>(config_.configDir, config_.dataDir, &log_);
   app_ = std::make_unique<Application>(*this, config_.dataDir, config_.packageId);
   scenes_ = std::make_unique<SceneManager>(*this, config_.assetsDir);
   resources_ = CreateResources(*this, config_.assetsDir);

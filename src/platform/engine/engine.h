@@ -47,6 +47,9 @@ struct EngineConfig {
   std::string assetsDir = "assets";
   /// Persistent data folder; empty: $XDG_DATA_HOME/vornhallow (or ~/.local/share/vornhallow).
   std::string dataDir;
+  /// Folder of settings.json; empty: $XDG_CONFIG_HOME/vornhallow (or ~/.config/vornhallow) when
+  /// dataDir is empty too, else dataDir itself.
+  std::string configDir;
   bool headless = true;
   unsigned long long seed = 0;  // 0: seeded from the clock
   std::string packageId = "com.vornhallow.game";

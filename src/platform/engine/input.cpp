@@ -118,6 +118,18 @@ float Input::GetAxis(std::string_view name) const {
   return 0;
 }
 
+void Input::Rumble(float strength, float seconds) {
+  strength = std::clamp(strength, 0.0f, 1.0f);
+  if (strength <= 0 || seconds <= 0 || strength < rumble_.strength) return;
+  rumble_ = {strength, seconds};
+}
+
+Input::RumbleRequest Input::TakeRumble() {
+  RumbleRequest r = rumble_;
+  rumble_ = {};
+  return r;
+}
+
 void Input::SetAxisKeys(std::string_view name, std::vector<KeyCode> negative,
                         std::vector<KeyCode> positive) {
   AxisKeys* axis = name == "Horizontal" ? &horizontal_ : name == "Vertical" ? &vertical_ : nullptr;

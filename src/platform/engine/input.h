@@ -86,6 +86,10 @@ enum class KeyCode {
 KeyCode KeyFromName(std::string_view name);
 std::string_view KeyName(KeyCode k);
 
+/// The axes a game controller's triggers write, 0 (released) to 1 (pressed fully).
+inline constexpr const char* kLeftTriggerAxis = "LeftTrigger";
+inline constexpr const char* kRightTriggerAxis = "RightTrigger";
+
 class Input {
  public:
   bool GetKey(KeyCode k) const { return held_[Index(k)]; }
@@ -114,6 +118,17 @@ class Input {
   /// Called by the engine at the start of each frame.
   void BeginFrame();
 
+  /// A rumble the game asks of the game controllers: `strength` 0..1 for `seconds`.
+  struct RumbleRequest {
+    float strength = 0;  ///< 0: none
+    float seconds = 0;
+  };
+  /// Asks every controller that can to rumble (the window's input layer plays it; without a
+  /// window nothing does). Of the requests before it is played, the strongest wins.
+  void Rumble(float strength, float seconds);
+  /// The request waiting to be played, cleared.
+  RumbleRequest TakeRumble();
+
  private:
   static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
   static constexpr size_t kCount = static_cast<size_t>(KeyCode::Count);
@@ -121,6 +136,7 @@ class Input {
   std::unordered_map<std::string, float> held_axes_;
   std::unordered_map<std::string, float> device_axes_;
   std::vector<std::pair<KeyCode, bool>> pending_;
+  RumbleRequest rumble_;
   struct AxisKeys {
     std::vector<KeyCode> negative, positive;
   };

@@ -2,16 +2,24 @@
 
 #include "platform/engine/file_read.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/engine/log.h"
 
 namespace engine {
 
 SettingsStore::SettingsStore(std::string dataDir, Log* log)
-    : path_(dataDir + "/settings.json"), log_(log) {
+    : SettingsStore(dataDir, dataDir, log) {}
+
+SettingsStore::SettingsStore(std::string configDir, std::string oldDir, Log* log)
+    : path_(configDir + "/settings.json"), log_(log) {
+  std::error_code ec;
+  std::filesystem::create_directories(configDir, ec);
+  if (oldDir != configDir) MoveFromOldPlace(oldDir + "/settings.json");
   if (const int removed = RemoveStaleTemporaryFiles(path_); removed && log_)
     log_->Write(LogLevel::Warning, "settings: removed " + std::to_string(removed) +
                                        " temporary file(s) left beside " + path_ +
@@ -24,14 +32,34 @@ SettingsStore::SettingsStore(std::string dataDir, Log* log)
   }
   try {
     auto j = nlohmann::json::parse(text);
+    if (!j.is_object()) throw std::runtime_error("not an object of keys");
     for (auto& [k, v] : j.items())
       if (v.is_number_integer()) values_[k] = v.get<int>();
   } catch (const std::exception& ex) {
+    // Kept for the player to look at or mend: the next save would otherwise write over it.
+    const std::string aside = path_ + ".unreadable";
+    std::filesystem::rename(path_, aside, ec);
     if (log_)
-      log_->Write(LogLevel::Error,
-                  PrintableLine("settings: " + path_ + " is unreadable (" + ex.what() + ")") +
-                      "; starting with no settings");
+      log_->Write(
+          LogLevel::Error,
+          PrintableLine("settings: " + path_ + " is unreadable (" + ex.what() + ")") + "; " +
+              (ec ? "could not move it aside (" + ec.message() + ")" : "moved aside to " + aside) +
+              ", starting with no settings");
   }
+}
+
+void SettingsStore::MoveFromOldPlace(const std::string& oldPath) {
+  std::error_code ec;
+  if (std::filesystem::exists(path_, ec) || !std::filesystem::is_regular_file(oldPath, ec)) return;
+  std::string text;
+  if (FileReadResult read = ReadRegularFile(oldPath, text); !read) return;
+  // Written whole at the new place before the old file goes, so a failure loses nothing.
+  std::string err = WriteFileAtomically(path_, text);
+  if (err.empty()) std::filesystem::remove(oldPath, ec);
+  if (log_)
+    log_->Write(err.empty() ? LogLevel::Info : LogLevel::Warning,
+                err.empty() ? "settings: moved " + oldPath + " to " + path_
+                            : "settings: could not move " + oldPath + " to " + path_ + ": " + err);
 }
 
 int SettingsStore::GetInt(const std::string& key, int fallback) const {

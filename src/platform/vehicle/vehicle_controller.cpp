@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_clip_asset.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -104,6 +105,9 @@ void VehicleController::OnDisable() {
 
 void VehicleController::OnCollisionEnter(const Collision& c) {
   if (model_) model_->OnImpact(c.point, c.normal, c.relativeSpeed);
+  // The player feels a knock in the hands: harder the faster the car struck.
+  if (c.relativeSpeed > kRumbleMinSpeed)
+    Engine::Current().input().Rumble(std::min(1.0f, c.relativeSpeed / kRumbleFullSpeed), 0.25f);
 }
 
 void VehicleController::ResetVehicle() {

@@ -46,6 +46,10 @@ class VehicleController : public Behaviour {
   void Update() override;
   void LateUpdate() override;
   void OnDisable() override;
+  /// A hit also asks the game controllers to rumble, from this closing speed (m/s) on, fully
+  /// from kRumbleFullSpeed.
+  static constexpr float kRumbleMinSpeed = 0.5f;
+  static constexpr float kRumbleFullSpeed = 6.0f;
   void OnCollisionEnter(const Collision& collision) override;
 
   // Operations of the game ---------------------------------------------------------------

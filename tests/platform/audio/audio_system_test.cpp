@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/audio_system.h"
+#include "platform/audio/sdl_audio_device.h"
 #include "test_clips.h"
 
 namespace engine::audio {
@@ -110,3 +111,27 @@ TEST(AudioSystem, GameThreadEditsWhileTheDeviceThreadMixes) {
 
 }  // namespace
 }  // namespace engine::audio
+
+namespace {
+
+// Without a sound card raw ALSA fills the terminal before it fails: the sound servers go first
+// and ALSA is tried only where a card is.
+TEST(SdlAudioDrivers, ServersFirstTheHardwareOnlyWithACardNeverTheDummies) {
+  const std::vector<std::string> debian{"pulseaudio", "alsa", "sndio", "pipewire",
+                                        "dsp",        "disk", "dummy"};
+  struct Case {
+    std::vector<std::string> available;
+    bool card;
+    const char* order;
+  };
+  const Case cases[] = {
+      {debian, true, "pipewire,pulseaudio,alsa,sndio,dsp"},
+      {debian, false, "pipewire,pulseaudio"},
+      {{"alsa", "dummy"}, false, ""},
+      {{"alsa", "dummy"}, true, "alsa"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(engine::audio::PreferredAudioDrivers(c.available, c.card), c.order) << c.order;
+}
+
+}  // namespace

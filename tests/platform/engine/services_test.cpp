@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "recorder.h"
 
@@ -56,6 +58,79 @@ TEST_F(Services, CorruptSettingsFileIsReportedAndIgnored) {
   eng.reset();
   eng = std::make_unique<Engine>(enginetest::TestConfig(dir.string()));
   EXPECT_EQ(PlayerPrefs::GetInt("x"), 1);
+}
+
+TEST_F(Services, ACorruptSettingsFileIsMovedAsideNotOverwritten) {
+  eng.reset();
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "settings.json") << "{\"app.uiScale\": 2,";
+  std::vector<std::string> lines;
+  {
+    Log log;
+    log.AddSink([&](const LogLine& l) { lines.push_back(l.text); });
+    SettingsStore store(dir.string(), &log);
+    store.SetInt("x", 1);
+  }
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("moved aside to " + (dir / "settings.json.unreadable").string()),
+            std::string::npos)
+      << lines[0];
+  std::ifstream aside(dir / "settings.json.unreadable");
+  std::string kept((std::istreambuf_iterator<char>(aside)), {});
+  EXPECT_EQ(kept, "{\"app.uiScale\": 2,") << "the player's file, byte for byte";
+  EXPECT_EQ(SettingsStore(dir.string(), nullptr).GetInt("x"), 1);
+}
+
+TEST_F(Services, SettingsMoveOnceFromTheDataFolderToTheConfigFolder) {
+  const std::filesystem::path data = dir / "data", config = dir / "config";
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "settings.json") << "{\"FirstTimeClaim\": 3}";
+  std::vector<std::string> lines;
+  Log log;
+  log.AddSink([&](const LogLine& l) { lines.push_back(l.text); });
+  {
+    SettingsStore moved(config.string(), data.string(), &log);
+    EXPECT_EQ(moved.GetInt("FirstTimeClaim"), 3);
+    EXPECT_EQ(moved.path(), (config / "settings.json").string());
+  }
+  EXPECT_FALSE(std::filesystem::exists(data / "settings.json"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("settings: moved"), std::string::npos) << lines[0];
+
+  // A file that turns up at the old place later is not read over the moved one.
+  std::ofstream(data / "settings.json") << "{\"FirstTimeClaim\": 9}";
+  EXPECT_EQ(SettingsStore(config.string(), data.string(), &log).GetInt("FirstTimeClaim"), 3);
+  EXPECT_TRUE(std::filesystem::exists(data / "settings.json"));
+  EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(Services, TheDefaultFoldersKeepSettingsApartFromTheSaves) {
+  eng.reset();
+  struct Env {
+    const char* name;
+    std::string old;
+    bool had;
+  };
+  std::vector<Env> env;
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+    const char* v = std::getenv(name);
+    env.push_back({name, v ? v : "", v != nullptr});
+  }
+  setenv("XDG_CONFIG_HOME", (dir / "xdg-config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (dir / "xdg-data").c_str(), 1);
+  EngineConfig config = enginetest::TestConfig("");
+  config.dataDir.clear();
+  eng = std::make_unique<Engine>(config);
+  PlayerPrefs::SetInt("k", 1);
+  eng.reset();
+  for (const Env& e : env)
+    if (e.had)
+      setenv(e.name, e.old.c_str(), 1);
+    else
+      unsetenv(e.name);
+  EXPECT_TRUE(std::filesystem::exists(dir / "xdg-config" / "vornhallow" / "settings.json"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "xdg-data" / "vornhallow" / "settings.json"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "xdg-data" / "vornhallow"));
 }
 
 TEST_F(Services, AtomicWriteLeavesOldFileWhenTheFolderIsGone) {
