@@ -17,6 +17,8 @@
 #include "platform/engine/script_runner.h"
 #include "platform/render/scene/headless_capture.h"
 #include "progress/db.h"
+#include "replay/input_track.h"
+#include "replay/replay_director.h"
 
 namespace game {
 
@@ -90,7 +92,21 @@ void SetWindowLoop(WindowLoop loop) {
   Window() = std::move(loop);
 }
 
-int RunApp(const AppOptions& o) {
+int RunApp(const AppOptions& given) {
+  // A replay starts straight in its track's level, with the track's seed.
+  AppOptions withReplay = given;
+  InputTrack replayTrack;
+  if (!given.replayPath.empty()) {
+    std::string error;
+    if (!ReadTrackFile(given.replayPath, replayTrack, error)) {
+      std::cerr << "vornhallow: " << error << "\n";
+      return 1;
+    }
+    withReplay.level = replayTrack.level;
+    withReplay.mode = replayTrack.mode;
+    withReplay.seed = replayTrack.seed;
+  }
+  const AppOptions& o = withReplay;
   if (!o.headless && !Window()) {
     std::cerr << "vornhallow: this build has no window yet; run with --headless\n";
     return 1;
@@ -120,6 +136,12 @@ int RunApp(const AppOptions& o) {
   if (!logError.empty()) eng.log().Write(engine::LogLevel::Warning, "log: " + logError);
   eng.log().Write(engine::LogLevel::Debug, "assets: " + assetsDir);
   InstallGameSystems(eng);
+  ReplayDirector& replays = InstallReplayDirector(eng, o.recordPath, VH_VERSION);
+  if (!o.replayPath.empty()) {
+    replays.QueueReplay(
+        std::move(replayTrack), RunOutcome::None,
+        o.headless ? ReplayDirector::After::Quit : ReplayDirector::After::ReturnToScreen);
+  }
 
   engine::ScriptRunner runner(eng);
   if (!o.script.empty()) {

@@ -25,8 +25,10 @@ struct AppOptions {
   bool fullscreen = false;  // window: desktop fullscreen at the start
   int width = 0;            // window size; 0: the default 1280x720
   int height = 0;
-  int level = -1;  // --level: start straight in this level's game scene
-  int mode = 0;    // --mode: the game mode selected with it
+  int level = -1;          // --level: start straight in this level's game scene
+  int mode = 0;            // --mode: the game mode selected with it
+  std::string recordPath;  // --record: input tracks of finished runs go here
+  std::string replayPath;  // --replay: the input track to play
   LogVerbosity verbosity = LogVerbosity::Normal;
 };
 

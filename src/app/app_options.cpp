@@ -43,6 +43,9 @@ std::string UsageText() {
          "  --size WxH        window size in screen coordinates (default 1280x720)\n"
          "  --level N         start straight in level N (from 0), skipping the menus\n"
          "  --mode M          the game mode of --level (default 0)\n"
+         "  --record FILE     write each finished level run's input track to FILE\n"
+         "  --replay FILE     play the input track in FILE in its level (with its seed);\n"
+         "                    headless, one line on how it ended, then quit\n"
          "  --data-dir DIR    data folder (default: $XDG_DATA_HOME/vornhallow); given, it also\n"
          "                    holds settings.json (default: $XDG_CONFIG_HOME/vornhallow)\n"
          "  --assets DIR      assets folder (default: found beside the game, else\n"
@@ -120,6 +123,12 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std
     } else if (a == "--script") {
       if (!value(&v)) return 1;
       o.script = v;
+    } else if (a == "--record") {
+      if (!value(&v)) return 1;
+      o.recordPath = v;
+    } else if (a == "--replay") {
+      if (!value(&v)) return 1;
+      o.replayPath = v;
     } else if (a == "--data-dir") {
       if (!value(&v)) return 1;
       o.dataDir = v;

@@ -17,6 +17,7 @@
 #include "platform/vehicle/vehicle_registry.h"
 #include "presentation/register_presentation_types.h"
 #include "progress/db.h"
+#include "replay/replay_button.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
   RegisterMenusTypes();
   RegisterOnlineTypes();
   RegisterAdsTypes();
+  RegisterReplayTypes();
   // The level run asks the ad manager, built after it, for an interstitial at its start.
   SetInterstitialRequester([] {
     if (AdsManager* ads = AdsManager::instance.get()) ads->RequestAd(AdType::INTERSTITIAL);

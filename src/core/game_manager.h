@@ -26,6 +26,9 @@ class GameManager : public engine::Behaviour {
   int nextSceneIndex = 0;
   std::shared_ptr<engine::SceneLoadOperation> async;
   bool directShowVehicleSel = false;
+  /// The next level runs are shown, not played (a replay, a demonstration drive): they pay no
+  /// coins, send no analytics, ask for no ad and open no end screen. Whoever sets it clears it.
+  bool demonstrationRun = false;
   float SceneDelay = 3;
   int lastPlayedLevel = 0;
   int curLevelFailed = 0;

@@ -82,6 +82,8 @@ void HUDListner::OnRelease_TurnRightOrLeft() {
 
 void HUDListner::OnPress_ToggleGear() {
   accelDirection = -accelDirection;
+  if (engine::VehicleController* car = carController.get())
+    car->NoteDrivingAction(engine::DrivingAction::Gear, static_cast<float>(accelDirection));
 }
 
 void HUDListner::Press_Camera() {
@@ -146,10 +148,14 @@ void HUDListner::Disable_CruiseControl() {
 }
 
 void HUDListner::OnPress_Horn() {
+  if (engine::VehicleController* car = carController.get())
+    car->NoteDrivingAction(engine::DrivingAction::Horn);
   Sound().PlaySound(Sound().horn);
 }
 
 void HUDListner::OnPress_Headlights() {
+  if (engine::VehicleController* car = carController.get())
+    car->NoteDrivingAction(engine::DrivingAction::Lights);
   Sound().PlaySound(Sound().Select);
   if (engine::VehicleController* car = carController.get())
     car->SetHeadLights(Need(Headlights.get(), "HUDListner.Headlights").isOn);

@@ -30,11 +30,16 @@ void GameplayScript::Awake() {
 }
 
 void GameplayScript::Start() {
-  Manager().Analytics_LevelStart();
+  GameManager& gm = Manager();
+  if (gm.demonstrationRun) {
+    StartCoroutine(GameplayTime());
+    levelCompleted = false;
+    return;
+  }
+  gm.Analytics_LevelStart();
   RequestInterstitialAd();
   StartCoroutine(GameplayTime());
   levelCompleted = false;
-  GameManager& gm = Manager();
   const int selected = PrefsInUse().LastSelectedLevel();
   // Replaying the same level keeps the count of consecutive failures; any other level clears it.
   if (gm.lastPlayedLevel != selected) {
@@ -63,10 +68,12 @@ void GameplayScript::TImeRelatedFucntionsHandler() {
 }
 
 void GameplayScript::IncrementGoldCoins(int cost) {
+  if (Manager().demonstrationRun) return;
   PrefsInUse().GoldCoins() += cost;
 }
 
 void GameplayScript::DeductGoldCoins(int cost) {
+  if (Manager().demonstrationRun) return;
   // No lower bound: the balance may go below zero.
   PrefsInUse().GoldCoins() -= cost;
 }
@@ -111,7 +118,7 @@ engine::Color GameplayScript::Get_RandomColor() {
 void GameplayScript::LevelCompleteHandling() {
   if (levelFailed || levelCompleted) return;
   levelCompleted = true;
-  Manager().Instantiate_LevelComplete(1);
+  if (!Manager().demonstrationRun) Manager().Instantiate_LevelComplete(1);
   // The brake stays applied to the vehicle after the HUD is hidden.
   hud_link::OnPress_Reverse();
   DisableHud();
@@ -136,7 +143,7 @@ void GameplayScript::NoteFailReason(std::string reason) {
 void GameplayScript::LevelFailHandling() {
   if (levelFailed || levelCompleted) return;
   levelFailed = true;
-  Manager().Instantiate_LevelFail(1);
+  if (!Manager().demonstrationRun) Manager().Instantiate_LevelFail(1);
   // The brake is left alone: the vehicle rolls on with zero throttle.
   DisableHud();
   engine::Engine::Current().input().Rumble(kFailRumble, 0.6f);

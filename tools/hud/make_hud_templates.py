@@ -238,6 +238,15 @@ def screen(name, component, order, title, number_id, buttons):
 GREEN, BLUE, GREY, GOLD = "#3C9A5FFF", "#2F6FB3FF", "#5A6472FF", "#C99A1EFF"
 
 
+def replay_button(pos):
+    # Between the screen's other buttons; its own component hides it when there is no attempt.
+    b = screen_button("Replay", pos, "REPLAY", "OnPress_Replay", GREY, size=(220, 120),
+                      id_="replay", label_size=36)
+    b["components"].append({"type": "ReplayButton"})
+    b["components"][1]["onClick"] = [call("OnPress_Replay", "#replay")]
+    return b
+
+
 def level_complete():
     reward = 100
     return screen("LevelComplete", {"type": "LevelCompleteListner", "nextButton": "#next",
@@ -250,18 +259,25 @@ def level_complete():
         screen_button("Home", [-300, -220], "HOME", "Press_Home", GREY, pads=["B"]),
         screen_button("DoubleReward", [300, -220], f"+{reward} COINS (AD)", "Press_2XReward",
                       GOLD, pads=["Y"], id_="double", label_size=38),
+        replay_button([0, -220]),
     ])
 
 
 def level_fail():
+    # What ended the run, under the level number.
+    reason = text("Reason", "", 40, r=rect([0.5, 1], [0, -285], [1100, 70], [0.5, 1]),
+                  color="#F2B8A0FF", id_="failreason")
     return screen("LevelFail", {"type": "LevelFailListner", "skipBtn": "#skip",
-                                "levelfailtext": "#levelfailtext"}, 500, "LEVEL FAILED",
+                                "levelfailtext": "#levelfailtext",
+                                "failReasonText": "#failreason"}, 500, "LEVEL FAILED",
                   "levelfailtext", [
+        reason,
         screen_button("Restart", [-300, -60], "RESTART", "Press_Restart", BLUE,
                       keys=["Return", "R"], pads=["A"]),
         screen_button("Home", [300, -60], "HOME", "Press_Home", GREY, pads=["B"]),
         screen_button("SkipLevel", [0, -220], "SKIP LEVEL (AD)", "Press_SkipLevel", GOLD,
                       size=(480, 120), pads=["Y"], id_="skip"),
+        replay_button([0, -60]),
     ])
 
 

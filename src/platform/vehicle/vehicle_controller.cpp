@@ -113,13 +113,16 @@ void VehicleController::OnCollisionEnter(const Collision& c) {
 void VehicleController::ResetVehicle() {
   if (!model_) return;
   model_->Reset();
+  NoteDrivingAction(DrivingAction::Respawn);
   // The object shows the new pose at once, not only after the next step writes it back.
   physics::Pose p = PhysicsSystem::Current().world().GetPose(model_->Body());
   transform()->SetPosition(p.position);
   transform()->SetRotation(p.rotation);
 }
 void VehicleController::RequestRepair() {
-  if (model_) model_->RequestRepair();
+  if (!model_) return;
+  model_->RequestRepair();
+  NoteDrivingAction(DrivingAction::Repair);
 }
 bool VehicleController::repairNow() const {
   return model_ && model_->RepairRequested();
@@ -129,6 +132,7 @@ void VehicleController::SetTopSpeed(float kmh) {
   if (model_) {
     model_->SetTopSpeed(kmh);
     settings.topSpeed = model_->TopSpeed();
+    NoteDrivingAction(DrivingAction::Cruise, kmh);
   } else {
     settings.topSpeed = vehicle::ClampTopSpeed(kmh);
   }
@@ -157,6 +161,7 @@ void VehicleController::SetSportsMode(bool on,
     model_->SetSportsMode(on);
     settings = model_->Settings();
     sportsBeforeBuild_ = model_->SportsMode();
+    NoteDrivingAction(DrivingAction::Sports, on ? 1.0f : 0.0f);
     return;
   }
   // Before the car is built the tuning is changed in the settings it will be built with.

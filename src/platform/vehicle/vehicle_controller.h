@@ -3,11 +3,13 @@
 // reads the four shared driving inputs (through VehicleModel::Update); the game calls its
 // operations: reset, repair, top speed, sports mode, current speed.
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
+#include "platform/vehicle/driving_action.h"
 #include "platform/vehicle/vehicle_model.h"
 #include "platform/vehicle/vehicle_settings.h"
 
@@ -72,6 +74,14 @@ class VehicleController : public Behaviour {
   void SetControls(const vehicle::VehicleControls& controls);
   /// The headlight switch.
   void SetHeadLights(bool on) { headLightsOn = on; }
+
+  /// Told of every driving action on this car while set: the car's own operations (respawn,
+  /// repair, sports mode, a top speed) report themselves, the HUD reports the rest (gear, lights,
+  /// horn). An input track records through it.
+  std::function<void(DrivingAction action, float value)> onDrivingAction;
+  void NoteDrivingAction(DrivingAction action, float value = 0) {
+    if (onDrivingAction) onDrivingAction(action, value);
+  }
 
   /// The car itself, once built (from Start on); nullptr before.
   vehicle::VehicleModel* model() const { return model_.get(); }

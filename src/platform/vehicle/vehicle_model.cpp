@@ -267,6 +267,18 @@ bool VehicleModel::ExternallyControlled() const {
 const VehicleControls& VehicleModel::Controls() const {
   return impl_->controls;
 }
+float VehicleModel::AppliedDrag() const {
+  return impl_->appliedDrag;
+}
+void VehicleModel::SetStepControls(const VehicleControls& c, float drag) {
+  Impl& m = *impl_;
+  m.external = true;
+  m.controls = c;
+  if (drag != m.appliedDrag) {
+    m.world.SetDrag(m.body, drag);
+    m.appliedDrag = drag;
+  }
+}
 
 void VehicleModel::Reset() {
   Impl& m = *impl_;

@@ -43,6 +43,12 @@ class VehicleModel {
   bool ExternallyControlled() const;
   /// The controls in force.
   const VehicleControls& Controls() const;
+  /// The linear drag in force on the body (it follows the throttle read from the shared inputs).
+  float AppliedDrag() const;
+  /// Puts exactly these controls and this body drag in force, as a replay does before each
+  /// physics step: what a recorded step read, bit for bit. The shared inputs are not read until
+  /// ReleaseExternalControls.
+  void SetStepControls(const VehicleControls& controls, float drag);
 
   // --- operations the game calls ----------------------------------------------------------
   /// Upright, same heading, 3 units up; velocities unchanged.
