@@ -32,9 +32,16 @@ def text(name, value, size, align="MiddleCenter", r=None, color=INK, id_=None):
 
 
 def hint(keys):
-    """The desktop key under a control, in its lower right corner."""
-    return text("Key", keys, 26, "LowerRight",
-                {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-14, -10]}, KEY)
+    """The desktop key of a control on a dark badge over its top-left corner, so the
+    control's picture never covers it and it reads on any ground. The text object stays "Key"
+    (key remapping writes the letter there); the badge is drawn first, under it."""
+    width = max(44, 20 + 17 * len(keys))
+    r = {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [-10, 10],
+         "sizeDelta": [width, 40]}
+    badge = {"name": "KeyBadge", "rect": r,
+             "components": [{"type": "Image", "sprite": "Sprites/HUD/panel", "color": "#000000C0",
+                             "raycastTarget": False}]}
+    return [badge, text("Key", keys, 26, "MiddleCenter", r, INK)]
 
 
 def call(method, target="#hud"):
@@ -59,7 +66,7 @@ def button(name, r, sprite, color, click=(), down=(), up=(), keys=(), pads=(), l
     if label:
         o["children"].append(label)
     if key_hint:
-        o["children"].append(hint(key_hint))
+        o["children"] += hint(key_hint)
     if id_:
         o["id"] = id_
     return o
@@ -84,7 +91,7 @@ def toggle(name, r, sprite, changed, keys=(), pads=(), id_=None, key_hint=None):
                                               "sizeDelta": [-36, -36]},
              "components": [{"type": "Image", "sprite": sprite, "color": "#FFC940FF",
                              "preserveAspect": True, "raycastTarget": False}]},
-            hint(key_hint or ""),
+            *hint(key_hint or ""),
         ],
     }
 
@@ -98,7 +105,7 @@ def icon_button(name, r, sprite, click, keys=(), pads=(), key_hint=None):
          "components": [{"type": "Image", "sprite": sprite, "color": INK,
                          "preserveAspect": True, "raycastTarget": False}]}]
     if key_hint:
-        o["children"].append(hint(key_hint))
+        o["children"] += hint(key_hint)
     return o
 
 
@@ -123,10 +130,14 @@ def hud():
              "components": [{"type": "Image", "sprite": "Sprites/HUD/panel",
                              "color": "#B3261ECC"}],
              "children": [text("SpeedLimit", "", 44, id_="speedTxt")]}
-    speed = {"name": "Speedometer", "rect": rect(BC, [0, 36], [280, 130]),
+    speed = {"name": "Speedometer", "rect": rect(BC, [0, 36], [280, 150]),
              "components": [{"type": "Image", "sprite": "Sprites/HUD/panel",
-                             "color": "#00000099", "raycastTarget": False}],
-             "children": [text("Speed", "0", 84, id_="playerSpeed")]}
+                             "color": "#000000B8", "raycastTarget": False}],
+             "children": [
+                 text("Speed", "0", 84, r={"anchorMin": [0, 0.3], "anchorMax": [1, 1],
+                                           "sizeDelta": [0, 0]}, id_="playerSpeed"),
+                 text("Unit", "km/h", 30, r={"anchorMin": [0, 0], "anchorMax": [1, 0.32],
+                                             "sizeDelta": [0, 0]}, color=KEY)]}
 
     # Left top: switches, then the sound buttons.
     switches = [
@@ -174,7 +185,8 @@ def hud():
         button("Handbrake", rect(BR, [-520, 50], [150, 150]), "Sprites/HUD/round", "#B3261ECC",
                down=["OnPress_HandBrake"], up=["OnRelease_Handbrake"], keys=["Space"],
                pads=["A"], label=text("Label", "HAND\nBRAKE", 28), key_hint="Space"),
-        icon_button("Gear", rect(BR, [-70, 410], [150, 150]), "Sprites/HUD/gear",
+        # Above the brake, clear of the right-hand column of buttons even on 21:9.
+        icon_button("Gear", rect(BR, [-300, 310], [140, 140]), "Sprites/HUD/gear",
                     ["OnPress_ToggleGear"], ["G"], ["X"], "G"),
     ]
     steering = {"id": "steering", "name": "SteeringLayout", "rect": FULL, "components": [],

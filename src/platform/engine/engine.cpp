@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "platform/engine/callback_guard.h"
@@ -95,8 +96,14 @@ void Engine::Tick(double unscaledDt) {
 
   for (auto& s : systems_) s->BeginFrame();  // devices report input here
   input_.BeginFrame();
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+  };
+  const Clock::time_point t0 = Clock::now();
   RunPendingStarts();
   RunFixedSteps();
+  const Clock::time_point t1 = Clock::now();
   RunPendingStarts();
   RunUpdates();
   RunRoutinesAndInvokes();
@@ -112,7 +119,9 @@ void Engine::Tick(double unscaledDt) {
   }
   FlushDestroyed();
   CompactBehaviours();
+  const Clock::time_point t2 = Clock::now();
   for (auto& s : systems_) s->Render();
+  time_.lastFrame = {seconds(t0, t1), seconds(t1, t2), seconds(t2, Clock::now())};
   for (auto& s : systems_) s->EndFrame(unscaledDt);
 }
 

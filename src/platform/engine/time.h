@@ -4,6 +4,13 @@
 
 namespace engine {
 
+/// Where the last frame's time went, seconds of the wall clock.
+struct FrameTimings {
+  double fixedSteps = 0;  ///< physics steps with their FixedUpdate calls
+  double updates = 0;     ///< Update, routines, invokes, LateUpdate and scene loading
+  double render = 0;      ///< the systems' render step (drawing and showing the frame)
+};
+
 struct TimeState {
   double timeScale = 1.0;
   double deltaTime = 0;  // scaled; the fixed step while inside FixedUpdate
@@ -15,6 +22,7 @@ struct TimeState {
   double maximumDeltaTime = 1.0 / 3.0;  // a long hitch does not run a storm of fixed steps
   long long frameCount = 0;
   bool inFixedStep = false;
+  FrameTimings lastFrame;
 };
 
 /// Static view of the current engine's clock, for game code.

@@ -17,6 +17,9 @@ struct Material {
   Vec2 textureScale{1, 1};
   Vec2 textureOffset{0, 0};
   Color emissive = Color::Black();  ///< added after lighting, not shadowed
+  TextureId emissiveTexture;        ///< multiplies `emissive`; empty: none
+  float smoothness = 0.0f;          ///< 0 matt .. 1 polished: the sun's highlight
+  float reflectivity = 0.0f;        ///< 0 .. 1: how much of the sky the surface mirrors
   bool transparent = false;         ///< blended, drawn after opaque geometry, back to front
   bool unlit = false;               ///< base colour only (skies, signs, effects)
   bool doubleSided = false;
@@ -30,6 +33,9 @@ struct MeshDraw {
   uint32_t layer = 0;  ///< 0..31, matched against CameraView::cullingMask
   bool castShadows = true;
   bool receiveShadows = true;
+  /// Moved lately: drawn into the shadow map every frame rather than into the cached one of
+  /// the still world (a still draw that moves anyway is noticed and the cache rebuilt).
+  bool moving = false;
 };
 
 /// What a camera clears before drawing.
@@ -64,7 +70,26 @@ struct DirectionalLight {
   float intensity = 1.0f;
   bool shadows = true;
   float shadowStrength = 0.8f;   ///< 0 = no darkening, 1 = only ambient in shadow
-  float shadowDistance = 80.0f;  ///< metres from the camera that get shadows
+  float shadowDistance = 60.0f;  ///< metres ahead of the camera that get shadows
+};
+
+/// A spot or point light (headlights, lamp posts): no shadows, fading out to its range.
+struct LocalLight {
+  Vec3 position;
+  Vec3 direction = Vec3::Forward();  ///< the way a spot shines
+  Color color = Color::White();
+  float intensity = 1.0f;
+  float range = 10.0f;     ///< metres; nothing is lit beyond
+  float spotAngle = 0.0f;  ///< full cone, degrees; 0 is a point light shining every way
+};
+
+/// The most local lights a frame draws; the ones nearest the camera win.
+constexpr size_t kMaxLocalLights = 8;
+
+/// Rain and snow as the surfaces show them.
+struct Weather {
+  float wetness = 0.0f;  ///< 0..1: upward faces darken and shine
+  float snow = 0.0f;     ///< 0..1: upward faces turn white
 };
 
 enum class FogMode { Off, Linear, Exponential, ExponentialSquared };
@@ -90,13 +115,19 @@ struct SceneDrawList {
   std::vector<CameraView> cameras;
   std::vector<MeshDraw> draws;
   DirectionalLight light;
+  std::vector<LocalLight> lights;
+  /// Ambient light; surfaces facing up get `ambient` brightened toward the sky, those facing
+  /// down `ambientGround`.
   Color ambient = Color(0.35f, 0.38f, 0.45f);
+  Color ambientGround = Color(0.22f, 0.22f, 0.24f);
   Fog fog;
   Sky sky;
+  Weather weather;
 
   void Clear() {
     cameras.clear();
     draws.clear();
+    lights.clear();
   }
 };
 

@@ -89,12 +89,13 @@ void PlanCamera(const std::vector<MeshDraw>& draws, const DrawResources& resourc
 }
 
 void PlanShadowCasters(const std::vector<MeshDraw>& draws, const DrawResources& resources,
-                       const Mat4& viewProjection, DrawPlan& out) {
+                       const Mat4& viewProjection, DrawPlan& out, Casters which) {
   Reset(out);
   const Frustum frustum = FrustumFromMatrix(viewProjection);
   for (uint32_t i = 0; i < draws.size(); ++i) {
     const MeshDraw& d = draws[i];
     if (!d.castShadows) continue;
+    if ((which == Casters::Still && d.moving) || (which == Casters::Moving && !d.moving)) continue;
     bool transparent = false;
     Bounds bounds;
     if (!resources.Describe(d.mesh, d.material, transparent, bounds) || transparent) continue;

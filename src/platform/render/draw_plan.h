@@ -49,10 +49,14 @@ void PlanCamera(const std::vector<MeshDraw>& draws, const DrawResources& resourc
                 const Mat4& viewProjection, Vec3 eye, Vec3 forward, uint32_t cullingMask,
                 DrawPlan& out);
 
+/// Which shadow casters a pass takes: the still ones go into a cached map, the moving ones are
+/// drawn over it each frame.
+enum class Casters { All, Still, Moving };
+
 /// Plans the shadow casters seen by the light's `viewProjection`: opaque draws with
 /// castShadows, batched by mesh (material does not matter for depth).
 void PlanShadowCasters(const std::vector<MeshDraw>& draws, const DrawResources& resources,
-                       const Mat4& viewProjection, DrawPlan& out);
+                       const Mat4& viewProjection, DrawPlan& out, Casters which = Casters::All);
 
 /// World-space bounding sphere of `bounds` under `model`.
 void WorldSphere(const Bounds& bounds, const Mat4& model, Vec3& center, float& radius);

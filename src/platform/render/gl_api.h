@@ -70,6 +70,9 @@ namespace engine::render::gl {
   X(PFNGLUNIFORM2FPROC, Uniform2f, "glUniform2f")                                           \
   X(PFNGLUNIFORM3FPROC, Uniform3f, "glUniform3f")                                           \
   X(PFNGLUNIFORM4FPROC, Uniform4f, "glUniform4f")                                           \
+  X(PFNGLUNIFORM4FVPROC, Uniform4fv, "glUniform4fv")                                        \
+  X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample,                \
+    "glRenderbufferStorageMultisample")                                                     \
   X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv, "glUniformMatrix4fv")                      \
   X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers, "glGenFramebuffers")                         \
   X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers, "glDeleteFramebuffers")                \

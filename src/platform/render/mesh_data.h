@@ -8,11 +8,18 @@
 
 namespace engine::render {
 
-/// One vertex: position, normal and texture coordinate.
+/// A vertex colour, 8 bits a channel; white leaves the material's colour as it is.
+struct Rgba8 {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  bool operator==(const Rgba8&) const = default;
+};
+
+/// One vertex: position, normal, texture coordinate and a colour that multiplies the material's.
 struct Vertex {
   Vec3 position;
   Vec3 normal;
   Vec2 uv;
+  Rgba8 color;
 };
 
 /// Axis-aligned box around a mesh, in the mesh's own space.

@@ -57,14 +57,26 @@ bool Renderer::Init(std::string& error) {
   if (!skyProgram_) return false;
   overlayProgram_ = BuildProgram(kOverlayVertexShader, kOverlayFragmentShader, "overlay", error);
   if (!overlayProgram_) return false;
+  resolveProgram_ = BuildProgram(kResolveVertexShader, kResolveFragmentShader, "resolve", error);
+  if (!resolveProgram_) return false;
+  resolveTexel_ = gl::GetUniformLocation(resolveProgram_, "uTexel");
+  resolveFilter_ = gl::GetUniformLocation(resolveProgram_, "uFilter");
+  resolveImage_ = gl::GetUniformLocation(resolveProgram_, "uImage");
+  gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 
   auto u = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
   GLuint p = meshProgram_;
-  mu_ = {u(p, "uViewProj"),  u(p, "uLightViewProj"),  u(p, "uUvTransform"), u(p, "uNormalOffset"),
-         u(p, "uBaseColor"), u(p, "uEmissive"),       u(p, "uUseTexture"),  u(p, "uTexture"),
-         u(p, "uUnlit"),     u(p, "uToLight"),        u(p, "uLightColor"),  u(p, "uAmbient"),
-         u(p, "uShadows"),   u(p, "uShadowStrength"), u(p, "uShadowMap"),   u(p, "uCameraPos"),
-         u(p, "uFogMode"),   u(p, "uFogColor"),       u(p, "uFogParams")};
+  mu_ = {u(p, "uViewProj"),        u(p, "uLightViewProj"), u(p, "uUvTransform"),
+         u(p, "uNormalOffset"),    u(p, "uBaseColor"),     u(p, "uEmissive"),
+         u(p, "uUseTexture"),      u(p, "uTexture"),       u(p, "uUseEmissiveTexture"),
+         u(p, "uEmissiveTexture"), u(p, "uUnlit"),         u(p, "uSurface"),
+         u(p, "uToLight"),         u(p, "uLightColor"),    u(p, "uAmbientSky"),
+         u(p, "uAmbientGround"),   u(p, "uShadows"),       u(p, "uShadowStrength"),
+         u(p, "uShadowTexel"),     u(p, "uShadowMap"),     u(p, "uCameraPos"),
+         u(p, "uFogMode"),         u(p, "uFogColor"),      u(p, "uFogParams"),
+         u(p, "uSkyTop"),          u(p, "uSkyHorizon"),    u(p, "uSkyBottom"),
+         u(p, "uWeather"),         u(p, "uLightCount"),    u(p, "uLightPos"),
+         u(p, "uLightDir"),        u(p, "uLightColors")};
   shadowViewProj_ = u(shadowProgram_, "uLightViewProj");
   p = skyProgram_;
   su_ = {u(p, "uRight"), u(p, "uUp"),      u(p, "uForward"), u(p, "uGradient"),
@@ -100,26 +112,30 @@ bool Renderer::Init(std::string& error) {
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  gl::GenTextures(1, &shadowMap_);
-  gl::BindTexture(GL_TEXTURE_2D, shadowMap_);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  gl::GenFramebuffers(1, &shadowFbo_);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-  gl::DrawBuffer(GL_NONE);
-  gl::ReadBuffer(GL_NONE);
-  GLenum status = gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    error = "shadow map framebuffer incomplete";
-    return false;
+  for (auto [fbo, map] : {std::pair{&shadowFbo_, &shadowMap_}, std::pair{&stillFbo_, &stillMap_}}) {
+    gl::GenTextures(1, map);
+    gl::BindTexture(GL_TEXTURE_2D, *map);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                   GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Each test is one texel; the shader weighs its neighbours itself (software rasterisers
+    // do not filter depth comparisons).
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    gl::GenFramebuffers(1, fbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, *fbo);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *map, 0);
+    gl::DrawBuffer(GL_NONE);
+    gl::ReadBuffer(GL_NONE);
+    GLenum status = gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      error = "shadow map framebuffer incomplete";
+      return false;
+    }
   }
   if (GLenum e = gl::GetError(); e != GL_NO_ERROR) {
     error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
@@ -137,17 +153,18 @@ Renderer::~Renderer() {
   });
   textures_.ForEach([](GpuTexture& t) { gl::DeleteTextures(1, &t.name); });
   for (auto& [serial, t] : atlasTextures_) gl::DeleteTextures(1, &t.name);
-  for (GLuint prog : {meshProgram_, shadowProgram_, skyProgram_, overlayProgram_})
+  for (GLuint prog : {meshProgram_, shadowProgram_, skyProgram_, overlayProgram_, resolveProgram_})
     if (prog) gl::DeleteProgram(prog);
   GLuint buffers[] = {instanceBuffer_, overlayVbo_, overlayEbo_};
   gl::DeleteBuffers(3, buffers);
   GLuint vaos[] = {overlayVao_, emptyVao_};
   gl::DeleteVertexArrays(2, vaos);
-  GLuint textures[] = {whiteTexture_, shadowMap_, frameColor_};
-  gl::DeleteTextures(3, textures);
-  gl::DeleteRenderbuffers(1, &frameDepth_);
-  GLuint fbos[] = {shadowFbo_, frameFbo_};
-  gl::DeleteFramebuffers(2, fbos);
+  GLuint textures[] = {whiteTexture_, shadowMap_, stillMap_, frameColor_, sceneColor_};
+  gl::DeleteTextures(5, textures);
+  GLuint renderbuffers[] = {frameDepth_, sceneDepth_, msaaColor_, msaaDepth_};
+  gl::DeleteRenderbuffers(4, renderbuffers);
+  GLuint fbos[] = {shadowFbo_, stillFbo_, frameFbo_, sceneFbo_, msaaFbo_};
+  gl::DeleteFramebuffers(5, fbos);
 }
 
 MeshId Renderer::CreateMesh(const MeshData& mesh, std::string* error) {
@@ -182,6 +199,9 @@ MeshId Renderer::CreateMesh(const MeshData& mesh, std::string* error) {
                           Offset(offsetof(Vertex, normal)));
   gl::EnableVertexAttribArray(kAttribUv);
   gl::VertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, uv)));
+  gl::EnableVertexAttribArray(kAttribColor);
+  gl::VertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          Offset(offsetof(Vertex, color)));
   // Instance attributes read the shared instance buffer; their offsets are set per batch.
   for (GLuint a = kAttribModel0; a <= kAttribReceive; ++a) {
     gl::EnableVertexAttribArray(a);
@@ -298,6 +318,73 @@ void Renderer::EnsureTarget(int width, int height) {
   haveFrame_ = false;
 }
 
+void Renderer::EnsureSceneTarget(int width, int height, int samples) {
+  if (sceneFbo_ && width == sceneWidth_ && height == sceneHeight_ && samples == sceneSamples_)
+    return;
+  if (!sceneFbo_) {
+    gl::GenFramebuffers(1, &sceneFbo_);
+    gl::GenTextures(1, &sceneColor_);
+    gl::GenRenderbuffers(1, &sceneDepth_);
+  }
+  sceneWidth_ = width;
+  sceneHeight_ = height;
+  sceneSamples_ = samples;
+  gl::BindTexture(GL_TEXTURE_2D, sceneColor_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  if (samples > 0) {
+    if (!msaaFbo_) {
+      gl::GenFramebuffers(1, &msaaFbo_);
+      gl::GenRenderbuffers(1, &msaaColor_);
+      gl::GenRenderbuffers(1, &msaaDepth_);
+    }
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width,
+                                       height);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) maxSamples_ = 0;
+  }
+}
+
+void Renderer::ResolveScene(int width, int height, bool filter) {
+  if (sceneSamples_ > 0) {
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+    gl::BlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  gl::Viewport(0, 0, width, height);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_BLEND);
+  gl::Disable(GL_CULL_FACE);
+  gl::DepthMask(GL_FALSE);
+  gl::UseProgram(resolveProgram_);
+  gl::Uniform2f(resolveTexel_, 1.0f / static_cast<float>(sceneWidth_),
+                1.0f / static_cast<float>(sceneHeight_));
+  gl::Uniform1i(resolveFilter_, filter ? 1 : 0);
+  gl::Uniform1i(resolveImage_, 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, sceneColor_);
+  gl::BindVertexArray(emptyVao_);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.sceneDrawCalls;
+  gl::DepthMask(GL_TRUE);
+}
+
 void Renderer::Render(const SceneDrawList& scene, const OverlayList& overlay, int width,
                       int height) {
   width = std::clamp(width, 1, 16384);
@@ -315,6 +402,31 @@ void Renderer::Render(const SceneDrawList& scene, const OverlayList& overlay, in
   gl::ClearDepth(1.0);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  // The 3D part goes through its own target when it is drawn smaller or smoothed.
+  const float scale = std::clamp(quality_.scale, 0.25f, 1.0f);
+  Antialias aa = quality_.antialias;
+  if (aa == Antialias::Multisample && MultisampleLevel() == 0) aa = Antialias::PostFilter;
+  const bool indirect = scale < 0.999f || aa != Antialias::Off;
+  int sw = width, sh = height;
+  targetFbo_ = frameFbo_;
+  if (indirect) {
+    sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    const int samples = aa == Antialias::Multisample ? MultisampleLevel() : 0;
+    EnsureSceneTarget(sw, sh, samples);
+    if (samples > 0 && maxSamples_ == 0) {  // the multisampled buffers were refused
+      aa = Antialias::PostFilter;
+      EnsureSceneTarget(sw, sh, 0);
+    }
+    targetFbo_ = sceneSamples_ > 0 ? msaaFbo_ : sceneFbo_;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    gl::Viewport(0, 0, sw, sh);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  stats_.sceneWidth = sw;
+  stats_.sceneHeight = sh;
+  stats_.antialias = aa;
+
   cameraOrder_.clear();
   for (uint32_t i = 0; i < scene.cameras.size(); ++i) cameraOrder_.push_back(i);
   // Insertion sort: stable like the cameras' depth order needs, and unlike std::stable_sort it
@@ -326,7 +438,8 @@ void Renderer::Render(const SceneDrawList& scene, const OverlayList& overlay, in
       cameraOrder_[j] = cameraOrder_[j - 1];
     cameraOrder_[j] = c;
   }
-  for (uint32_t i : cameraOrder_) RenderCamera(scene, scene.cameras[i], width, height);
+  for (uint32_t i : cameraOrder_) RenderCamera(scene, scene.cameras[i], sw, sh);
+  if (indirect) ResolveScene(width, height, aa == Antialias::PostFilter);
 
   RenderOverlay(overlay, width, height);
   stats_.drawCalls = stats_.sceneDrawCalls + stats_.shadowDrawCalls + stats_.overlayDrawCalls;
@@ -385,66 +498,143 @@ void Renderer::BindInstances(uint32_t first, bool withNormals) {
                           Offset(base + offsetof(Instance, receive)));
 }
 
-bool Renderer::RenderShadowMap(const SceneDrawList& scene, const CameraView& cam, float aspect,
+void Renderer::DrawCasters(const DrawPlan& plan, const Mat4& lightViewProj) {
+  if (plan.opaque.empty()) return;
+  UploadInstances(*scene_, plan);
+  gl::UseProgram(shadowProgram_);
+  gl::UniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, lightViewProj.m);
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LESS);
+  gl::Disable(GL_BLEND);
+  // Both faces write depth: thin planes (ground quads) must cast as well.
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_POLYGON_OFFSET_FILL);
+  gl::PolygonOffset(1.5f, 2.0f);
+  for (const DrawBatch& b : plan.opaque) {
+    const GpuMesh* m = meshes_.Get(b.mesh);
+    gl::BindVertexArray(m->vao);
+    BindInstances(b.firstInstance, false);
+    gl::DrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(b.instanceCount));
+    ++stats_.shadowDrawCalls;
+    stats_.triangles += static_cast<uint64_t>(m->indexCount / 3) * b.instanceCount;
+  }
+  gl::Disable(GL_POLYGON_OFFSET_FILL);
+}
+
+namespace {
+
+uint64_t Mix(uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+}  // namespace
+
+bool Renderer::RenderShadowMap(const SceneDrawList& scene, const CameraView& cam, float /*aspect*/,
                                Mat4& lightViewProj, float& texelWorld) {
   const DirectionalLight& light = scene.light;
   if (!light.enabled || !light.shadows || light.shadowStrength <= 0 || cam.orthographic)
     return false;
   Vec3 fwd = light.direction.Normalized();
   if (fwd.SqrLength() < 0.5f) return false;
-  // Fit a sphere around the camera frustum up to the shadow distance, then look at it along the
-  // light. The sphere keeps the map's size steady as the camera turns.
-  float dist = std::min(light.shadowDistance, cam.farClip);
-  float halfH = dist * std::tan(cam.fieldOfView * kDeg2Rad * 0.5f);
-  float halfW = halfH * aspect;
+  // A square of the ground in the light's view, ahead of the camera. Its centre moves in steps
+  // of an eighth of its size, so the still world's map is redrawn only now and then as the
+  // camera travels, and in whole texels, so shadows never crawl.
+  const float dist = std::max(std::min(light.shadowDistance, cam.farClip), 1.0f);
+  const float step = dist / 8.0f;
+  const float radius = dist * 0.55f + step;
   Vec3 camFwd = cam.rotation * Vec3::Forward();
-  Vec3 center = cam.position + camFwd * (dist * 0.5f);
-  float radius = std::sqrt(halfW * halfW + halfH * halfH + dist * dist * 0.25f);
+  Vec3 flat(camFwd.x, 0, camFwd.z);
+  flat = flat.SqrLength() > 1e-6f ? flat.Normalized() : Vec3::Zero();
+  Vec3 center = cam.position + flat * (dist * 0.45f);
   Vec3 upRef = std::fabs(fwd.y) > 0.99f ? Vec3::Forward() : Vec3::Up();
   Vec3 right = Cross(upRef, fwd).Normalized();
   Vec3 up = Cross(fwd, right);
-  // Snap the centre to whole texels so shadows do not crawl as the camera moves.
   texelWorld = 2.0f * radius / static_cast<float>(kShadowMapSize);
-  float cx = Dot(center, right), cy = Dot(center, up);
-  center += right * (std::floor(cx / texelWorld) * texelWorld - cx) +
-            up * (std::floor(cy / texelWorld) * texelWorld - cy);
-  // Casters up to 200 m towards the sun still throw their shadow into the sphere.
+  float cx = Dot(center, right), cy = Dot(center, up), cz = Dot(center, fwd);
+  float sx = std::floor(cx / step) * step, sy = std::floor(cy / step) * step;
+  center = right * sx + up * sy + fwd * cz;
+  // Casters up to 200 m towards the sun still throw their shadow into the square.
   const float behind = 200.0f;
   Vec3 eye = center - fwd * (radius + behind);
   Mat4 view = ViewMatrixFromAxes(eye, right, up, fwd);
   Mat4 proj = OrthographicMatrix(-radius, radius, -radius, radius, 0.0f, 2 * radius + behind);
   lightViewProj = Multiply(proj, view);
 
-  PlanShadowCasters(scene.draws, *resources_, lightViewProj, shadowPlan_);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
+  // The still map stays while the light, the square and every still caster are as they were.
+  uint64_t key = 14695981039346656037ull;
+  key = Mix(key, lightViewProj.m, sizeof lightViewProj.m);
+  for (const MeshDraw& d : scene.draws) {
+    if (!d.castShadows || d.moving) continue;
+    key = Mix(key, &d.mesh, sizeof d.mesh);
+    key = Mix(key, d.model.m, sizeof d.model.m);
+  }
   gl::Disable(GL_SCISSOR_TEST);
   gl::DepthMask(GL_TRUE);
-  gl::Clear(GL_DEPTH_BUFFER_BIT);
-  if (!shadowPlan_.opaque.empty()) {
-    UploadInstances(scene, shadowPlan_);
-    gl::UseProgram(shadowProgram_);
-    gl::UniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, lightViewProj.m);
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LESS);
-    gl::Disable(GL_BLEND);
-    // Both faces write depth: thin planes (ground quads) must cast as well.
-    gl::Disable(GL_CULL_FACE);
-    gl::Enable(GL_POLYGON_OFFSET_FILL);
-    gl::PolygonOffset(1.5f, 2.0f);
-    for (const DrawBatch& b : shadowPlan_.opaque) {
-      const GpuMesh* m = meshes_.Get(b.mesh);
-      gl::BindVertexArray(m->vao);
-      BindInstances(b.firstInstance, false);
-      gl::DrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b.instanceCount));
-      ++stats_.shadowDrawCalls;
-      stats_.triangles += static_cast<uint64_t>(m->indexCount / 3) * b.instanceCount;
-    }
-    gl::Disable(GL_POLYGON_OFFSET_FILL);
+  if (!stillValid_ || key != stillKey_) {
+    PlanShadowCasters(scene.draws, *resources_, lightViewProj, shadowPlan_, Casters::Still);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+    gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    DrawCasters(shadowPlan_, lightViewProj);
+    stillValid_ = true;
+    stillKey_ = key;
+    ++stats_.stillShadowRenders;
   }
-  gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  PlanShadowCasters(scene.draws, *resources_, lightViewProj, shadowPlan_, Casters::Moving);
+  if (shadowPlan_.opaque.empty()) {
+    shadowSource_ = stillMap_;
+  } else {
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    gl::BlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
+                        GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
+    DrawCasters(shadowPlan_, lightViewProj);
+    shadowSource_ = shadowMap_;
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   return true;
+}
+
+void Renderer::SetLocalLights(const SceneDrawList& scene, const CameraView& cam) {
+  // The lights nearest the camera (counting their reach) win the few slots the shader has.
+  lightPicks_.clear();
+  for (uint32_t i = 0; i < scene.lights.size(); ++i) {
+    const LocalLight& l = scene.lights[i];
+    if (l.range <= 0 || l.intensity <= 0) continue;
+    float score = (l.position - cam.position).Length() - l.range;
+    lightPicks_.push_back({score, i});
+  }
+  const size_t n = std::min(lightPicks_.size(), kMaxLocalLights);
+  std::partial_sort(lightPicks_.begin(), lightPicks_.begin() + static_cast<long>(n),
+                    lightPicks_.end(),
+                    [](const LightPick& a, const LightPick& b) { return a.score < b.score; });
+  float pos[kMaxLocalLights * 4] = {}, dir[kMaxLocalLights * 4] = {}, col[kMaxLocalLights * 4] = {};
+  for (size_t k = 0; k < n; ++k) {
+    const LocalLight& l = scene.lights[lightPicks_[k].index];
+    Vec3 d = l.direction.SqrLength() > 1e-8f ? l.direction.Normalized() : Vec3::Forward();
+    float half = std::clamp(l.spotAngle, 0.0f, 179.0f) * 0.5f * kDeg2Rad;
+    bool spot = l.spotAngle > 0;
+    float outer = spot ? std::cos(half) : -2.0f;
+    // The edge of the cone fades over its outer fifth.
+    float inner = spot ? std::cos(half * 0.8f) : 1.0f;
+    float* p = &pos[k * 4];
+    p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = l.range;
+    float* q = &dir[k * 4];
+    q[0] = d.x, q[1] = d.y, q[2] = d.z, q[3] = outer;
+    float* c = &col[k * 4];
+    c[0] = l.color.r * l.intensity, c[1] = l.color.g * l.intensity, c[2] = l.color.b * l.intensity,
+    c[3] = inner;
+  }
+  gl::Uniform1i(mu_.lightCount, static_cast<GLint>(n));
+  if (n == 0) return;
+  gl::Uniform4fv(mu_.lightPos, static_cast<GLsizei>(n), pos);
+  gl::Uniform4fv(mu_.lightDir, static_cast<GLsizei>(n), dir);
+  gl::Uniform4fv(mu_.lightColors, static_cast<GLsizei>(n), col);
 }
 
 void Renderer::DrawSky(const SceneDrawList& scene, const CameraView& cam, float aspect) {
@@ -535,11 +725,22 @@ void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, i
   gl::UniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, viewProj.m);
   gl::UniformMatrix4fv(mu_.lightViewProj, 1, GL_FALSE, lightViewProj.m);
   gl::Uniform1f(mu_.normalOffset, texelWorld * 1.5f);
+  const float tap = 1.0f / static_cast<float>(kShadowMapSize);
+  gl::Uniform2f(mu_.shadowTexel, tap, tap);
   const DirectionalLight& light = scene.light;
   Vec3 toLight = -light.direction.Normalized();
   gl::Uniform3f(mu_.toLight, toLight.x, toLight.y, toLight.z);
   SetColor3(mu_.lightColor, light.color, light.enabled ? light.intensity : 0.0f);
-  SetColor3(mu_.ambient, scene.ambient);
+  // Hemisphere ambient: faces turned to the sky take a little of its colour.
+  const Color& a = scene.ambient;
+  const Color& top = scene.sky.top;
+  float lum = 0.3f * a.r + 0.55f * a.g + 0.15f * a.b;
+  float topLum = std::max(0.3f * top.r + 0.55f * top.g + 0.15f * top.b, 1e-3f);
+  Color skyAmbient(a.r * 0.8f + top.r * lum / topLum * 0.35f,
+                   a.g * 0.8f + top.g * lum / topLum * 0.35f,
+                   a.b * 0.8f + top.b * lum / topLum * 0.35f);
+  SetColor3(mu_.ambientSky, skyAmbient);
+  SetColor3(mu_.ambientGround, scene.ambientGround);
   gl::Uniform1i(mu_.shadows, shadows ? 1 : 0);
   gl::Uniform1f(mu_.shadowStrength, Clamp01(light.shadowStrength));
   gl::Uniform3f(mu_.cameraPos, cam.position.x, cam.position.y, cam.position.z);
@@ -547,10 +748,16 @@ void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, i
   gl::Uniform1i(mu_.fogMode, static_cast<int>(fog.mode));
   SetColor3(mu_.fogColor, fog.color);
   gl::Uniform3f(mu_.fogParams, fog.start, fog.end, fog.density);
+  SetColor3(mu_.skyTop, scene.sky.gradient ? scene.sky.top : scene.sky.horizon);
+  SetColor3(mu_.skyHorizon, scene.sky.horizon);
+  SetColor3(mu_.skyBottom, scene.sky.gradient ? scene.sky.bottom : scene.sky.horizon);
+  gl::Uniform2f(mu_.weather, Clamp01(scene.weather.wetness), Clamp01(scene.weather.snow));
+  SetLocalLights(scene, cam);
   gl::Uniform1i(mu_.texture, 0);
   gl::Uniform1i(mu_.shadowMap, 1);
+  gl::Uniform1i(mu_.emissiveTexture, 2);
   gl::ActiveTexture(GL_TEXTURE1);
-  gl::BindTexture(GL_TEXTURE_2D, shadowMap_);
+  gl::BindTexture(GL_TEXTURE_2D, shadows ? shadowSource_ : shadowMap_);
   gl::ActiveTexture(GL_TEXTURE0);
 
   gl::Enable(GL_DEPTH_TEST);
@@ -588,6 +795,14 @@ void Renderer::DrawBatches(const std::vector<DrawBatch>& batches) {
                     mat->baseColor.a);
       SetColor3(mu_.emissive, mat->emissive);
       gl::Uniform1i(mu_.unlit, mat->unlit ? 1 : 0);
+      gl::Uniform2f(mu_.surface, mat->smoothness, mat->reflectivity);
+      const GpuTexture* glow = textures_.Get(mat->emissiveTexture);
+      gl::Uniform1i(mu_.useEmissiveTexture, glow ? 1 : 0);
+      if (glow) {
+        gl::ActiveTexture(GL_TEXTURE2);
+        gl::BindTexture(GL_TEXTURE_2D, glow->name);
+        gl::ActiveTexture(GL_TEXTURE0);
+      }
       gl::Uniform4f(mu_.uvTransform, mat->textureScale.x, mat->textureScale.y, mat->textureOffset.x,
                     mat->textureOffset.y);
       const GpuTexture* tex = textures_.Get(mat->texture);

@@ -29,6 +29,18 @@ struct TextureOptions {
   bool mipmaps = true;
 };
 
+enum class Antialias {
+  Off,
+  PostFilter,   ///< an edge-smoothing pass over the 3D picture (cheap on software rendering)
+  Multisample,  ///< 4x multisampling where the context offers it, else the post filter
+};
+
+/// How the 3D part of a frame is drawn; the UI is always drawn at the full frame size.
+struct RenderQuality {
+  float scale = 1.0f;  ///< 3D resolution as a fraction of the frame's, 0.25..1
+  Antialias antialias = Antialias::PostFilter;
+};
+
 /// What the last frame cost.
 struct FrameStats {
   uint32_t drawCalls = 0;       ///< every draw call of the frame
@@ -38,6 +50,9 @@ struct FrameStats {
   uint32_t instances = 0;  ///< meshes drawn (all cameras)
   uint32_t culled = 0;
   uint64_t triangles = 0;
+  uint32_t stillShadowRenders = 0;       ///< times the still world's shadow map was redrawn
+  int sceneWidth = 0, sceneHeight = 0;   ///< pixels the 3D part was drawn at
+  Antialias antialias = Antialias::Off;  ///< what smoothed it
 };
 
 class Renderer {
@@ -81,6 +96,12 @@ class Renderer {
   /// Reads the last frame's pixels (RGBA8, bottom row first). False before the first frame.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
+  /// Applies from the next frame.
+  void SetQuality(const RenderQuality& quality) { quality_ = quality; }
+  const RenderQuality& Quality() const { return quality_; }
+  /// Samples a multisampled 3D picture gets here (0: the context offers none).
+  int MultisampleLevel() const { return maxSamples_ >= 4 ? 4 : 0; }
+
   const FrameStats& Stats() const { return stats_; }
   /// Side of the square shadow map in texels.
   static constexpr int kShadowMapSize = 2048;
@@ -109,10 +130,14 @@ class Renderer {
   Renderer() = default;
   bool Init(std::string& error);
   void EnsureTarget(int width, int height);
+  void EnsureSceneTarget(int width, int height, int samples);
+  void ResolveScene(int width, int height, bool filter);
   void RenderCamera(const SceneDrawList& scene, const CameraView& cam, int width, int height);
   bool RenderShadowMap(const SceneDrawList& scene, const CameraView& cam, float aspect,
                        Mat4& lightViewProj, float& texelWorld);
   void DrawSky(const SceneDrawList& scene, const CameraView& cam, float aspect);
+  void DrawCasters(const DrawPlan& plan, const Mat4& lightViewProj);
+  void SetLocalLights(const SceneDrawList& scene, const CameraView& cam);
   void UploadInstances(const SceneDrawList& scene, const DrawPlan& plan);
   void BindInstances(uint32_t firstInstance, bool withNormals);
   void DrawBatches(const std::vector<DrawBatch>& batches);
@@ -132,15 +157,33 @@ class Renderer {
   GLuint emptyVao_ = 0;
   GLuint whiteTexture_ = 0;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
+  // The still world's shadows, kept while the light, the shadowed area and the still casters
+  // stay the same; moving casters are drawn over a copy of it each frame.
+  GLuint stillFbo_ = 0, stillMap_ = 0;
+  GLuint shadowSource_ = 0;  // the map this frame's shading reads
+  bool stillValid_ = false;
+  uint64_t stillKey_ = 0;
   GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
   int frameWidth_ = 0, frameHeight_ = 0;
+  // The 3D picture when it is drawn smaller than the frame or smoothed: drawn here (into the
+  // multisampled buffers first when multisampling), then scaled and filtered into the frame.
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0, sceneSamples_ = -1;
+  GLuint targetFbo_ = 0;  // where cameras draw this frame
+  GLuint resolveProgram_ = 0;
+  GLint resolveTexel_ = -1, resolveFilter_ = -1, resolveImage_ = -1;
+  GLint maxSamples_ = 0;
+  RenderQuality quality_;
   bool haveFrame_ = false;
   uint64_t frameNumber_ = 0;
 
   struct MeshUniforms {
     GLint viewProj, lightViewProj, uvTransform, normalOffset, baseColor, emissive, useTexture,
-        texture, unlit, toLight, lightColor, ambient, shadows, shadowStrength, shadowMap, cameraPos,
-        fogMode, fogColor, fogParams;
+        texture, useEmissiveTexture, emissiveTexture, unlit, surface, toLight, lightColor,
+        ambientSky, ambientGround, shadows, shadowStrength, shadowTexel, shadowMap, cameraPos,
+        fogMode, fogColor, fogParams, skyTop, skyHorizon, skyBottom, weather, lightCount, lightPos,
+        lightDir, lightColors;
   } mu_{};
   GLint shadowViewProj_ = -1;
   struct SkyUniforms {
@@ -152,6 +195,11 @@ class Renderer {
   std::vector<uint32_t> cameraOrder_;
   DrawPlan plan_;
   DrawPlan shadowPlan_;
+  struct LightPick {
+    float score;
+    uint32_t index;
+  };
+  std::vector<LightPick> lightPicks_;
   std::vector<Instance> instances_;
   std::vector<uint8_t> capture_;
   std::unique_ptr<Resources> resources_;

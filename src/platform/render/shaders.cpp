@@ -16,6 +16,7 @@ layout(location = 7) in vec3 iNormal0;
 layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in float iReceive;
+layout(location = 11) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uUvTransform;  // scale xy, offset zw
@@ -25,6 +26,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPos;
 out float vReceive;
+out vec4 vColor;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -35,57 +37,129 @@ void main() {
   // Sampling the shadow map a little off the surface keeps lit faces free of acne.
   vLightPos = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
   vReceive = iReceive;
+  vColor = aColor;
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kMeshFragmentShader = R"(#version 330 core
+#define MAX_LIGHTS 8
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPos;
 in float vReceive;
+in vec4 vColor;
 uniform vec4 uBaseColor;
 uniform vec3 uEmissive;
 uniform int uUseTexture;
 uniform sampler2D uTexture;
+uniform int uUseEmissiveTexture;
+uniform sampler2D uEmissiveTexture;
 uniform int uUnlit;
+uniform vec2 uSurface;  // smoothness, reflectivity
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 uniform int uShadows;
 uniform float uShadowStrength;
+uniform vec2 uShadowTexel;  // one shadow-map texel in uv
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uCameraPos;
 uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // start, end, density
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBottom;
+uniform vec2 uWeather;  // wetness 0..1, snow cover 0..1 of faces that look up
+uniform int uLightCount;
+uniform vec4 uLightPos[MAX_LIGHTS];    // xyz, range
+uniform vec4 uLightDir[MAX_LIGHTS];    // xyz the way it shines, cos of the outer cone (-2: point)
+uniform vec4 uLightColors[MAX_LIGHTS]; // rgb times intensity, cos of the inner cone
 out vec4 fragColor;
 
 float ShadowFactor() {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // One tap: linear filtering on a compare texture already blends the 2x2 nearest texels, and
-  // every further tap costs the software rasteriser a sixth of its frame.
-  return texture(uShadowMap, p);
+  // A box two texels wide slid smoothly over the map: the nine nearest texels' tests, the outer
+  // ones weighted by how far the box reaches into them. The edge comes out as a soft ramp that
+  // follows the caster's outline, where single tests would draw the map's texel stairs.
+  vec2 t = p.xy / uShadowTexel - 0.5;
+  vec2 c = floor(t + 0.5);
+  vec2 d = t - c;
+  vec3 wx = vec3(0.5 - d.x, 1.0, 0.5 + d.x);
+  vec3 wy = vec3(0.5 - d.y, 1.0, 0.5 + d.y);
+  float sum = 0.0;
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      vec2 uv = (c + vec2(float(i - 1), float(j - 1)) + 0.5) * uShadowTexel;
+      sum += wx[i] * wy[j] * texture(uShadowMap, vec3(uv, p.z));
+    }
+  }
+  return sum * 0.25;
+}
+
+vec3 SkyColor(vec3 dir) {
+  float y = dir.y;
+  return y >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(y)) : mix(uSkyHorizon, uSkyBottom, sqrt(-y));
 }
 
 void main() {
-  vec4 base = uBaseColor;
+  vec4 base = uBaseColor * vColor;
   if (uUseTexture != 0) base *= texture(uTexture, vUv);
   vec3 color;
   if (uUnlit != 0) {
     color = base.rgb;
   } else {
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    vec3 toEye = uCameraPos - vWorldPos;
+    float eyeDist = length(toEye);
+    toEye /= max(eyeDist, 1e-4);
+    float smooth_ = uSurface.x;
+    float reflectivity = uSurface.y;
+    float up = max(n.y, 0.0);
+    // Rain darkens what it wets and makes it shine; snow settles on what faces the sky.
+    float wet = uWeather.x * up;
+    base.rgb *= 1.0 - 0.45 * wet;
+    smooth_ = mix(smooth_, 0.85, wet);
+    reflectivity = mix(reflectivity, 0.35, wet);
+    float snow = uWeather.y * smoothstep(0.35, 0.9, up);
+    base.rgb = mix(base.rgb, vec3(0.93, 0.95, 1.0), snow);
+
     float ndl = max(dot(n, uToLight), 0.0);
     float shadow = 1.0;
     if (uShadows != 0 && vReceive > 0.5 && ndl > 0.0) {
       shadow = mix(1.0, ShadowFactor(), uShadowStrength);
     }
-    color = base.rgb * (uAmbient + uLightColor * ndl * shadow);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 lit = ambient + uLightColor * (ndl * shadow);
+    vec3 spec = vec3(0.0);
+    if (smooth_ > 0.01 && ndl > 0.0) {
+      vec3 h = normalize(uToLight + toEye);
+      float power = exp2(3.0 + 7.0 * smooth_);
+      spec = uLightColor * (pow(max(dot(n, h), 0.0), power) * smooth_ * shadow);
+    }
+    for (int i = 0; i < uLightCount; ++i) {
+      vec3 l = uLightPos[i].xyz - vWorldPos;
+      float d = length(l);
+      l /= max(d, 1e-4);
+      float fall = clamp(1.0 - d / uLightPos[i].w, 0.0, 1.0);
+      float cone = uLightDir[i].w < -1.5 ? 1.0
+                 : smoothstep(uLightDir[i].w, uLightColors[i].w, dot(-l, uLightDir[i].xyz));
+      lit += uLightColors[i].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);
+    }
+    color = base.rgb * lit + spec;
+    if (reflectivity > 0.0) {
+      // Fresnel: surfaces seen edge-on mirror more of the sky.
+      float f = reflectivity + (1.0 - reflectivity) * pow(1.0 - max(dot(n, toEye), 0.0), 5.0);
+      color = mix(color, SkyColor(reflect(-toEye, n)) * (0.35 + 0.65 * shadow), f * reflectivity);
+    }
   }
-  color += uEmissive;
+  vec3 emissive = uEmissive;
+  if (uUseEmissiveTexture != 0) emissive *= texture(uEmissiveTexture, vUv).rgb;
+  color += emissive;
   if (uFogMode != 0) {
     float d = distance(vWorldPos, uCameraPos);
     float f = 1.0;
@@ -143,6 +217,54 @@ void main() {
   float y = dir.y;
   vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uBottom, pow(-y, 0.4));
   fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kResolveVertexShader = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Scales the 3D picture to the frame; with the filter on it also smooths its edges: where the
+// brightness changes across a pixel's diagonal neighbours it blends along the edge they show.
+const char* const kResolveFragmentShader = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform vec2 uTexel;
+uniform int uFilter;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 m = texture(uImage, vUv).rgb;
+  if (uFilter == 0) {
+    fragColor = vec4(m, 1.0);
+    return;
+  }
+  float nw = Luma(texture(uImage, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+  float ne = Luma(texture(uImage, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+  float sw = Luma(texture(uImage, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+  float se = Luma(texture(uImage, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+  float lm = Luma(m);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.04, hi * 0.12)) {
+    fragColor = vec4(m, 1.0);
+    return;
+  }
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  float k = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * k, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 a = 0.5 * (texture(uImage, vUv - dir * (1.0 / 6.0)).rgb +
+                  texture(uImage, vUv + dir * (1.0 / 6.0)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(uImage, vUv - dir * 0.5).rgb +
+                             texture(uImage, vUv + dir * 0.5).rgb);
+  float lb = Luma(b);
+  fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
 }
 )";
 

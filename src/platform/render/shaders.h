@@ -14,6 +14,7 @@ enum AttribLocation : GLuint {
   kAttribModel0 = 3,    // 3..6: model matrix columns, per instance
   kAttribNormal0 = 7,   // 7..9: normal matrix columns, per instance
   kAttribReceive = 10,  // per instance: 1 receives shadows
+  kAttribColor = 11,    // vertex colour, 8 bits a channel
 };
 
 extern const char* const kMeshVertexShader;
@@ -22,6 +23,8 @@ extern const char* const kShadowVertexShader;
 extern const char* const kShadowFragmentShader;
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
+extern const char* const kResolveVertexShader;
+extern const char* const kResolveFragmentShader;
 extern const char* const kOverlayVertexShader;
 extern const char* const kOverlayFragmentShader;
 

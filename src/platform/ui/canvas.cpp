@@ -20,7 +20,10 @@ Vec2 Canvas::screenSize() const {
 }
 
 float Canvas::scaleFactor() const {
-  if (auto* scaler = GetComponent<CanvasScaler>()) return scaler->ScaleFor(screenSize());
+  if (auto* scaler = GetComponent<CanvasScaler>()) {
+    UiSystem* ui = UiSystem::Find();
+    return scaler->ScaleFor(screenSize()) * (ui ? ui->userScale() : 1.0f);
+  }
   return 1;
 }
 

@@ -38,6 +38,9 @@ class UiSystem : public System {
 
   /// Drawable size in pixels (HiDPI: the drawable, not the window).
   void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
+  /// The player's UI size on top of each canvas's own scaling (1 = as designed).
+  void SetUserScale(float scale) { userScale_ = scale; }
+  float userScale() const { return userScale_; }
   Vec2 screenSize() const { return screen_; }
 
   EventSystem& events() { return events_; }
@@ -109,6 +112,7 @@ class UiSystem : public System {
 
   Engine& engine_;
   Vec2 screen_{1280, 720};
+  float userScale_ = 1.0f;
   EventSystem events_;
   FocusNavigator focus_;
   int masks_ = 0;

@@ -1,5 +1,8 @@
 #include "platform/render/scene/frame_renderer.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "platform/ui/ui_system.h"
 
 namespace engine {
@@ -39,8 +42,48 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(Engine& engine, std::string
   return f;
 }
 
+void FrameRenderer::ChooseQuality() {
+  SettingsStore& settings = engine_.settings();
+  render::RenderQuality q;
+  const int aa = settings.GetInt(antialiasKey_, 1);
+  q.antialias = aa <= 0   ? render::Antialias::Off
+                : aa == 1 ? render::Antialias::PostFilter
+                          : render::Antialias::Multisample;
+  const float user = static_cast<float>(std::clamp(settings.GetInt(scaleKey_, 100), 50, 100)) / 100;
+  const double now =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  const double period = lastDraw_ > 0 ? now - lastDraw_ : 0;
+  lastDraw_ = now;
+  if (settings.GetInt(dynamicKey_, 1) == 0) {
+    dynamicScale_ = 1.0f;
+  } else if (period > 0 && period < 0.25) {  // a longer gap is a pause, not a slow frame
+    frameSeconds_ = frameSeconds_ > 0 ? frameSeconds_ * 0.9 + period * 0.1 : period;
+    // Down quickly when frames run long, up slowly when they have room; vsync holds a frame
+    // that makes it at 1/60 s, so only a clear miss counts as slow.
+    if (settle_ > 0) {
+      --settle_;
+    } else if (frameSeconds_ > 1.0 / 55 && dynamicScale_ > 0.5f) {
+      dynamicScale_ = std::max(0.5f, dynamicScale_ - 0.05f);
+      settle_ = 8;
+    } else if (frameSeconds_ < 1.0 / 70 && dynamicScale_ < 1.0f) {
+      dynamicScale_ = std::min(1.0f, dynamicScale_ + 0.05f);
+      settle_ = 30;
+    }
+  }
+  q.scale = user * dynamicScale_;
+  renderer_->SetQuality(q);
+}
+
 void FrameRenderer::Draw(int width, int height) {
+  const auto start = std::chrono::steady_clock::now();
+  const double sinceLast =
+      lastDraw_ > 0 ? std::chrono::duration<double>(start.time_since_epoch()).count() - lastDraw_
+                    : 0;
+  if (engine_.input().GetKeyDown(KeyCode::F3)) showStats = !showStats;
+  if (showStats && sinceLast > 0)
+    stats_.Record(sinceLast, engine_.time().lastFrame, drawSeconds_, renderer_->Stats());
   cache_->BeginFrame();
+  ChooseQuality();
   RenderScene* live = engine_.GetSystem<RenderScene>();
   RenderScene& scene = live ? *live : emptyScene_;
   scene.SetScreenSize(width, height);
@@ -52,11 +95,15 @@ void FrameRenderer::Draw(int width, int height) {
   uiList_.Clear();
   if (UiSystem* ui = engine_.GetSystem<UiSystem>()) {
     ui->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    ui->SetUserScale(
+        static_cast<float>(std::clamp(engine_.settings().GetInt(uiScaleKey_, 100), 75, 125)) / 100);
     ui->BuildDrawList(uiList_);
     ui_->Append(uiList_, overlay_);
   }
   if (drawOnTop) drawOnTop(overlay_, width, height, *regular_);
+  if (showStats) stats_.Draw(overlay_, *regular_, static_cast<float>(height) / 720.0f);
   renderer_->Render(scene_, overlay_, width, height);
+  drawSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "platform/render/font.h"
 #include "platform/render/overlay.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scene/frame_stats_overlay.h"
 #include "platform/render/scene/gpu_cache.h"
 #include "platform/render/scene/render_scene.h"
 #include "platform/ui/ui_draw_list.h"
@@ -19,8 +20,20 @@ namespace engine {
 
 class FrameRenderer {
  public:
-  /// Settings key of the player's shadow switch (1 on, 0 off; on by default).
+  // The player's render settings (settings store keys, integers). Each frame reads them, so a
+  // change shows from the next frame.
+  /// Sun shadows: 1 on (default), 0 off.
   static constexpr const char* kShadowsSetting = "render.shadows";
+  /// Edge smoothing of the 3D picture: 0 off, 1 post filter (default), 2 multisampling (4x where
+  /// the context offers it, else the post filter).
+  static constexpr const char* kAntialiasSetting = "render.antialias";
+  /// 3D resolution in percent of the window's, 50..100 (default 100); the UI stays sharp.
+  static constexpr const char* kScaleSetting = "render.scale";
+  /// 1 (default): frames that take longer than a 60th of a second lower the 3D resolution, down
+  /// to half of render.scale, and it climbs back when there is time to spare; 0: fixed.
+  static constexpr const char* kDynamicScaleSetting = "render.dynamicScale";
+  /// Size of the UI in percent of its designed size, 75..125 (default 100).
+  static constexpr const char* kUiScaleSetting = "render.uiScale";
 
   /// Builds the renderer on the current context and loads the UI fonts from `assetsDir`/Fonts.
   /// Null and `error` on failure.
@@ -35,6 +48,11 @@ class FrameRenderer {
   std::function<void(render::OverlayList&, int width, int height, render::Font& font)> drawOnTop;
 
   render::Renderer& renderer() { return *renderer_; }
+  /// The frame-time overlay, switched by F3 (or here).
+  bool showStats = false;
+  const FrameStatsOverlay& stats() const { return stats_; }
+  /// The 3D resolution the dynamic scale is at (1 when it is off).
+  float dynamicScale() const { return dynamicScale_; }
   GpuCache& cache() { return *cache_; }
   const render::SceneDrawList& sceneList() const { return scene_; }
   const render::OverlayList& overlayList() const { return overlay_; }
@@ -48,7 +66,17 @@ class FrameRenderer {
   std::shared_ptr<render::Font> regular_, bold_;
   std::unique_ptr<UiOverlayBuilder> ui_;
   RenderScene emptyScene_;  // drawn when the engine has no render scene installed
-  const std::string shadowsKey_ = kShadowsSetting;
+  void ChooseQuality();
+
+  const std::string shadowsKey_ = kShadowsSetting, antialiasKey_ = kAntialiasSetting,
+                    scaleKey_ = kScaleSetting, dynamicKey_ = kDynamicScaleSetting,
+                    uiScaleKey_ = kUiScaleSetting;
+  // Dynamic resolution: the smoothed time between frames and the scale it chose.
+  double lastDraw_ = 0, frameSeconds_ = 0;
+  float dynamicScale_ = 1.0f;
+  int settle_ = 0;
+  FrameStatsOverlay stats_;
+  double drawSeconds_ = 0;
   render::SceneDrawList scene_;
   render::OverlayList overlay_;
   UiDrawList uiList_;

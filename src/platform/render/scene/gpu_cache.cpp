@@ -12,7 +12,9 @@ namespace {
 bool SameMaterial(const render::Material& a, const render::Material& b) {
   return a.baseColor == b.baseColor && a.texture == b.texture && a.textureScale == b.textureScale &&
          a.textureOffset == b.textureOffset && a.emissive == b.emissive &&
-         a.transparent == b.transparent && a.unlit == b.unlit && a.doubleSided == b.doubleSided;
+         a.emissiveTexture == b.emissiveTexture && a.smoothness == b.smoothness &&
+         a.reflectivity == b.reflectivity && a.transparent == b.transparent && a.unlit == b.unlit &&
+         a.doubleSided == b.doubleSided;
 }
 }  // namespace
 
@@ -98,6 +100,9 @@ render::Material GpuCache::Convert(const Material& m) {
   r.textureScale = m.textureScale;
   r.textureOffset = m.textureOffset;
   r.emissive = m.emissionColor;
+  if (m.emissionMap) r.emissiveTexture = TextureFor(*m.emissionMap);
+  r.smoothness = Clamp01(m.smoothness);
+  r.reflectivity = Clamp01(m.reflectivity);
   r.transparent = m.transparent;
   r.unlit = m.unlit;
   r.doubleSided = m.doubleSided;

@@ -22,6 +22,12 @@ class Material : public DataAsset {
   Vec2 textureOffset{0, 0};
   /// Added after lighting, never shadowed.
   Color emissionColor = Color::Black();
+  /// Multiplies `emissionColor` (the lit windows of a lamp, a car's light lenses).
+  std::shared_ptr<Texture2D> emissionMap;
+  /// 0 matt .. 1 polished: the size and strength of the sun's highlight.
+  float smoothness = 0.0f;
+  /// 0 .. 1: how much of the sky the surface mirrors (car paint, glass).
+  float reflectivity = 0.0f;
   bool transparent = false;
   bool unlit = false;
   bool doubleSided = false;

@@ -7,6 +7,7 @@
 #include "platform/engine/resources.h"
 #include "platform/render/obj_parser.h"
 #include "platform/render/primitives.h"
+#include "platform/render/scene/model_asset.h"
 
 namespace engine {
 
@@ -88,14 +89,29 @@ std::string FieldCodec<std::shared_ptr<Mesh>>::Read(const nlohmann::json& j,
     v = std::move(p);
     return "";
   }
-  auto m = std::dynamic_pointer_cast<Mesh>(ctx.LoadAsset(s, typeid(Mesh)));
-  if (!m) {
-    // The loader above is quiet; a model that exists but is broken says why.
+  // The loaders are quiet; a model that exists but is broken says why.
+  auto brokenOrMissing = [&s](const std::string& path, std::type_index type) {
     std::string why;
-    if (Engine* e = Engine::TryCurrent()) e->resources().TryLoad(s, typeid(Mesh), &why);
-    if (why.find(".obj") != std::string::npos) return "mesh '" + s + "': " + why;
+    if (Engine* e = Engine::TryCurrent()) e->resources().TryLoad(path, type, &why);
+    if (why.find(".obj") != std::string::npos || why.find(".glb") != std::string::npos)
+      return "mesh '" + s + "': " + why;
     return "missing mesh '" + s + "' (neither a primitive nor a model under Resources/)";
+  };
+  if (size_t hash = s.find('#'); hash != std::string::npos) {
+    const std::string base = s.substr(0, hash);
+    std::string node = s.substr(hash + 1);
+    const bool own = node.size() > kOwnMeshSuffix.size() && node.ends_with(kOwnMeshSuffix);
+    if (own) node.resize(node.size() - kOwnMeshSuffix.size());
+    auto model = std::dynamic_pointer_cast<ModelAsset>(ctx.LoadAsset(base, typeid(ModelAsset)));
+    if (!model) return brokenOrMissing(base, typeid(ModelAsset));
+    int index = model->FindNode(node);
+    if (index < 0) return "mesh '" + s + "': the model has no node '" + node + "'";
+    v = own ? model->nodes[static_cast<size_t>(index)].mesh : model->Subtree(node);
+    if (!v) return "mesh '" + s + "': the node has no geometry";
+    return "";
   }
+  auto m = std::dynamic_pointer_cast<Mesh>(ctx.LoadAsset(s, typeid(Mesh)));
+  if (!m) return brokenOrMissing(s, typeid(Mesh));
   v = std::move(m);
   return "";
 }

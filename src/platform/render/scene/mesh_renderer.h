@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine/component.h"
+#include "platform/engine/math.h"
 #include "platform/render/scene/material_asset.h"
 #include "platform/render/scene/mesh_asset.h"
 
@@ -25,6 +26,10 @@ class MeshRenderer : public Behaviour {
 
   /// Place in the render scene's list while enabled (kept by RenderScene).
   size_t sceneIndex = static_cast<size_t>(-1);
+  /// Where the last frame drew it and for how many frames it has stood there (kept by the
+  /// scene draw builder: still meshes go into the cached shadow map).
+  mutable Mat4 lastWorld;
+  mutable uint32_t stillFrames = 0;
 };
 
 }  // namespace engine

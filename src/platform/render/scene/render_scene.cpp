@@ -73,6 +73,19 @@ void RenderScene::Add(Camera* c) {
 void RenderScene::Remove(Camera* c) {
   RemoveOrdered(cameras_, c);
 }
+Light* RenderScene::sun() const {
+  for (Light* l : lights_)
+    if (l->type == LightType::Directional) return l;
+  return nullptr;
+}
+
+void RenderScene::Add(Precipitation* p) {
+  AddOrdered(precipitation_, p);
+}
+void RenderScene::Remove(Precipitation* p) {
+  RemoveOrdered(precipitation_, p);
+}
+
 void RenderScene::Add(Light* l) {
   AddOrdered(lights_, l);
 }
@@ -94,6 +107,7 @@ void RenderScene::Shutdown() {
   spriteRenderers_.clear();
   cameras_.clear();
   lights_.clear();
+  precipitation_.clear();
   settings_.clear();
 }
 

@@ -15,6 +15,7 @@ class SpriteRenderer;
 class Camera;
 class Light;
 class RenderSettings;
+class Precipitation;
 
 class RenderScene : public System {
  public:
@@ -31,8 +32,10 @@ class RenderScene : public System {
   const std::vector<SpriteRenderer*>& spriteRenderers() const { return spriteRenderers_; }
   /// In the order they were enabled.
   const std::vector<Camera*>& cameras() const { return cameras_; }
-  /// The sun: the first enabled light, nullptr when none is on.
-  Light* sun() const { return lights_.empty() ? nullptr : lights_.front(); }
+  /// The sun: the first enabled directional light, nullptr when none is on.
+  Light* sun() const;
+  /// Every enabled light, in the order they were enabled.
+  const std::vector<Light*>& lights() const { return lights_; }
   /// The environment: the most recently enabled settings, nullptr when none.
   RenderSettings* settings() const { return settings_.empty() ? nullptr : settings_.back(); }
 
@@ -47,6 +50,12 @@ class RenderScene : public System {
   void Remove(Light* l);
   void Add(RenderSettings* s);
   void Remove(RenderSettings* s);
+  void Add(Precipitation* p);
+  void Remove(Precipitation* p);
+  /// The falling rain or snow: the most recently enabled, nullptr when none.
+  Precipitation* precipitation() const {
+    return precipitation_.empty() ? nullptr : precipitation_.back();
+  }
 
   void Shutdown() override;
 
@@ -57,6 +66,7 @@ class RenderScene : public System {
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<RenderSettings*> settings_;
+  std::vector<Precipitation*> precipitation_;
 };
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 #include "platform/render/scene/light.h"
 #include "platform/render/scene/material_asset.h"
 #include "platform/render/scene/mesh_renderer.h"
+#include "platform/render/scene/model.h"
+#include "platform/render/scene/model_asset.h"
+#include "platform/render/scene/precipitation.h"
 #include "platform/render/scene/render_scene.h"
 #include "platform/render/scene/render_settings.h"
 #include "platform/render/scene/sprite_renderer.h"
@@ -26,7 +29,9 @@ void RegisterRenderSceneTypes() {
                                                 {"SolidColor", CameraClearFlags::SolidColor},
                                                 {"Depth", CameraClearFlags::Depth},
                                                 {"Nothing", CameraClearFlags::Nothing}});
-  r.Enum<LightType>("LightType", {{"Directional", LightType::Directional}});
+  r.Enum<LightType>("LightType", {{"Directional", LightType::Directional},
+                                  {"Spot", LightType::Spot},
+                                  {"Point", LightType::Point}});
   r.Enum<LightShadows>(
       "LightShadows",
       {{"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}});
@@ -47,6 +52,9 @@ void RegisterRenderSceneTypes() {
       .Field("textureScale", &Material::textureScale)
       .Field("textureOffset", &Material::textureOffset)
       .Field("emissionColor", &Material::emissionColor)
+      .Field("emissionMap", &Material::emissionMap)
+      .Field("smoothness", &Material::smoothness)
+      .Field("reflectivity", &Material::reflectivity)
       .Field("transparent", &Material::transparent)
       .Field("unlit", &Material::unlit)
       .Field("doubleSided", &Material::doubleSided);
@@ -56,6 +64,22 @@ void RegisterRenderSceneTypes() {
       .Field("material", &MeshRenderer::material)
       .Field("castShadows", &MeshRenderer::castShadows)
       .Field("receiveShadows", &MeshRenderer::receiveShadows);
+
+  r.Component<Model>()
+      .Field("model", &Model::model)
+      .Field("material", &Model::material)
+      .Field("castShadows", &Model::castShadows)
+      .Field("receiveShadows", &Model::receiveShadows);
+
+  r.Enum<PrecipitationKind>("PrecipitationKind",
+                            {{"Rain", PrecipitationKind::Rain}, {"Snow", PrecipitationKind::Snow}});
+  r.Component<Precipitation>()
+      .Field("kind", &Precipitation::kind)
+      .Field("intensity", &Precipitation::intensity)
+      .Field("count", &Precipitation::count)
+      .Field("radius", &Precipitation::radius)
+      .Field("height", &Precipitation::height)
+      .Field("material", &Precipitation::material);
 
   r.Component<SpriteRenderer>()
       .Field("sprite", &SpriteRenderer::sprite)
@@ -74,11 +98,13 @@ void RegisterRenderSceneTypes() {
       .Field("cullingMask", &Camera::cullingMask);
 
   r.Component<Light>()
-      .Field("type", &Light::type)
+      .Field("lightType", &Light::type)
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("shadows", &Light::shadows)
-      .Field("shadowStrength", &Light::shadowStrength);
+      .Field("shadowStrength", &Light::shadowStrength)
+      .Field("range", &Light::range)
+      .Field("spotAngle", &Light::spotAngle);
 
   r.Component<RenderSettings>()
       .Field("ambientLight", &RenderSettings::ambientLight)
@@ -99,6 +125,7 @@ void InstallRenderScene(Engine& engine) {
   if (engine.GetSystem<RenderScene>()) return;
   RenderScene::Install(engine);
   RegisterMeshLoader(engine.resources());
+  RegisterModelLoader(engine.resources());
 }
 
 }  // namespace engine
