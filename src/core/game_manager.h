@@ -32,6 +32,10 @@ class GameManager : public engine::Behaviour {
   float SceneDelay = 3;
   int lastPlayedLevel = 0;
   int curLevelFailed = 0;
+  /// The main menu's memory for the app run: levels completed when it last showed (-1: not yet)
+  /// and whether it has asked for a review.
+  int menuCompletedSeen = -1;
+  bool menuReviewAsked = false;
   /// Set from the command line (--level N, --mode M) before the start scene loads: the start
   /// scene then hands over at once to that level's game scene instead of the menu, and a first
   /// launch skips the consent popup. -1: the normal start.

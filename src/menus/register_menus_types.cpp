@@ -1,6 +1,7 @@
 #include "menus/register_menus_types.h"
 
 #include "menus/popup_msg_listner.h"
+#include "menus/register_menu_chain_types.h"
 #include "platform/engine/registry.h"
 #include "platform/ui/text.h"
 
@@ -10,6 +11,7 @@ void RegisterMenusTypes() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  RegisterMenuChainTypes();
   RegisterDialogsTypes();
   using P = PopupMsgListner;
   engine::Registry::Get()

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the start and menu scenes, the empty game scenes, build.json and the loading, consent and
+"""Writes the start scene, the empty game scenes, build.json and the loading, consent and
 message popup templates into assets/. Layouts are for a 1920x1080 landscape canvas."""
 import json
 import os
@@ -122,12 +122,8 @@ title = canvas("TitleCanvas", 0, [
 ads = {"name": "AdsManager", "components": [{"type": "AdsManager"}]}
 write("Scenes/Start.json", {"name": "Start", "objects": [services, ads, title]})
 
-menu = canvas("MenuCanvas", 0, [
-    image("Background", full(), BG),
-    text("Title", "VORNHALLOW", box(0, 300, 1400, 180), 110, ACCENT),
-    text("Subtitle", "Main menu", box(0, 150, 1000, 90), 54)])
-write("Scenes/Menu.json", {"name": "Menu", "objects": [menu]})
-# The game scenes Game1 to Game4 are written by tools/content/level_content.py.
+# The menu scene is written by tools/content/menu_scene.py.
+# The game scenes Game1 to Game4 are written by tools/content/game_scenes.py.
 write("build.json", {"scenes": ["Scenes/Start", "Scenes/Menu", "Scenes/Game1", "Scenes/Game2",
                                 "Scenes/Game3", "Scenes/Game4"]})
 

@@ -295,14 +295,18 @@ def level_fail():
 
 def pause():
     # No keys of its own: the HUD under it still owns P, R and the others. Escape resumes, and
-    # so does the controller's B (the HUD leaves B free for it).
-    return screen("Pause", {"type": "PauseListner", "puasetext": "#puasetext"}, 550, "PAUSED",
+    # so does the controller's B (the HUD leaves B free for it). The arrows, Tab, Enter and the
+    # D-pad reach its buttons through the focus; it is not modal, so the HUD's keys stay live.
+    data = screen("Pause", {"type": "PauseListner", "puasetext": "#puasetext"}, 550, "PAUSED",
                   "puasetext", [
         screen_button("Play", [0, -40], "RESUME", "Press_Play", GREEN, size=(480, 120),
-                      pads=["B"]),
+                      pads=["B"], id_="resume"),
         screen_button("Restart", [-260, -200], "RESTART", "Press_Restart", BLUE),
         screen_button("Home", [260, -200], "HOME", "Press_Home", GREY),
     ])
+    data["root"]["components"].append({"type": "FocusScope", "backButton": "#resume",
+                                       "firstSelected": "#resume", "modal": False})
+    return data
 
 
 def write(name, data):

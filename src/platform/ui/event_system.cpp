@@ -200,6 +200,21 @@ void EventSystem::CancelAll() {
   while (!pointers_.empty()) PointerCancel(pointers_.front().id);
 }
 
+void EventSystem::Scroll(Vec2 screenPos, Vec2 notches) {
+  GameObject* target = FindHandler<IScrollHandler>(ui_.Raycast(screenPos));
+  if (!target) return;
+  PointerEventData e;
+  e.pointerId = kMousePointer;
+  e.position = screenPos;
+  e.pointerCurrentRaycast = target;
+  e.scrollDelta = notches;
+  Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(e); });
+}
+
+void EventSystem::CancelClick(int pointerId) {
+  if (Pointer* p = Get(pointerId)) p->click.reset();
+}
+
 void EventSystem::PressObject(int pointerId, GameObject* go) {
   if (!go) return;
   if (Get(pointerId)) PointerCancel(pointerId);

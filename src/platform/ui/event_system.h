@@ -31,6 +31,12 @@ class EventSystem {
   void PointerCancel(int pointerId);
   void CancelAll();
 
+  /// The mouse wheel turned by `notches` with the pointer at `screenPos`: the nearest
+  /// IScrollHandler under it hears of it.
+  void Scroll(Vec2 screenPos, Vec2 notches);
+  /// The press of `pointerId` turned into something else (a swipe): its release clicks nothing.
+  void CancelClick(int pointerId);
+
   /// Holds pointer `pointerId` on `go` itself, whatever lies over it (hotkeys).
   void PressObject(int pointerId, GameObject* go);
   /// Lets go of a pointer held with PressObject; a click follows if `go` is still active.

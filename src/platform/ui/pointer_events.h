@@ -24,6 +24,8 @@ struct PointerEventData {
   bool dragging = false;
   /// Held by a key or a game-controller button rather than a finger or the mouse.
   bool fromHotkey = false;
+  /// Mouse wheel turn (notches; y up is away from the player), for IScrollHandler.
+  Vec2 scrollDelta;
 };
 
 class IPointerDownHandler {
@@ -65,6 +67,12 @@ class IEndDragHandler {
  public:
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(const PointerEventData& e) = 0;
+};
+/// The mouse wheel turned over the object.
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(const PointerEventData& e) = 0;
 };
 /// The event system's selection (the focused input field) moved to or away from an object.
 class ISelectHandler {

@@ -4,12 +4,14 @@
 #include "platform/engine/parsed_file.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/resources.h"
+#include "platform/ui/axis_drag.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/focus_scope.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_mask.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/shine_effect.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/steering_wheel.h"
@@ -111,6 +113,31 @@ void RegisterTypes(Registry& r) {
       .Field("passKeys", &FocusScope::passKeys)
       .Field("modal", &FocusScope::modal);
   r.Component<RectMask>();
+
+  auto scroll = r.Component<ScrollRect>();
+  WidgetFields(scroll)
+      .Field("content", &ScrollRect::content)
+      .Field("pageWidth", &ScrollRect::pageWidth)
+      .Field("pageCount", &ScrollRect::pageCount)
+      .Field("snapToPages", &ScrollRect::snapToPages)
+      .Field("inertia", &ScrollRect::inertia)
+      .Field("decelerationRate", &ScrollRect::decelerationRate)
+      .Field("flickSpeed", &ScrollRect::flickSpeed)
+      .Field("dragThreshold", &ScrollRect::dragThreshold)
+      .Field("pageDots", &ScrollRect::pageDots)
+      .Field("dotOnColor", &ScrollRect::dotOnColor)
+      .Field("dotOffColor", &ScrollRect::dotOffColor)
+      .Field("previousArrow", &ScrollRect::previousArrow)
+      .Field("nextArrow", &ScrollRect::nextArrow)
+      .Method("NextPage", &ScrollRect::NextPage)
+      .Method("PreviousPage", &ScrollRect::PreviousPage)
+      .Method("ScrollToPage", &ScrollRect::ScrollToPage)
+      .Method("StopMovement", &ScrollRect::StopMovement);
+
+  auto axisDrag = r.Component<AxisDrag>();
+  WidgetFields(axisDrag)
+      .Field("axisName", &AxisDrag::axisName)
+      .Field("unitsForFullAxis", &AxisDrag::unitsForFullAxis);
 
   auto text = r.Component<Text>();
   GraphicFields(text)

@@ -46,9 +46,16 @@ bool UiSdlInput::Handle(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-      events.PointerMove(EventSystem::kMousePointer, FromWindow(static_cast<float>(e.motion.x),
-                                                                static_cast<float>(e.motion.y)));
+      mouse_ = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      events.PointerMove(EventSystem::kMousePointer, mouse_);
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      events.Scroll(mouse_,
+                    {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+      return true;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

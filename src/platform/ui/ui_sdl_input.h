@@ -36,6 +36,8 @@ class UiSdlInput {
   UiSystem& ui_;
   float scaleX_ = 1, scaleY_ = 1;
   float drawableW_ = 1280, drawableH_ = 720;
+  /// Where the mouse was last seen: the wheel turns what lies under it.
+  Vec2 mouse_;
   std::array<SDL_FingerID, kMaxFingers> fingers_{};
   std::array<bool, kMaxFingers> used_{};
 };

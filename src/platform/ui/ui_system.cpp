@@ -240,6 +240,12 @@ void UiSystem::CollectFocusables(std::vector<Focusable>& out, FocusScope*& top) 
   });
 }
 
+bool UiSystem::AnyCanvasAbove(int sortingOrder) const {
+  for (const Canvas* c : canvases_)
+    if (c->sortingOrder > sortingOrder && c->isActiveAndEnabled() && c->isRootCanvas()) return true;
+  return false;
+}
+
 Vec2 UiSystem::ScreenCenter(const RectTransform& rt) const {
   RectLayout l = rt.Layout();
   Canvas* c = rt.rootCanvas();

@@ -64,6 +64,9 @@ class UiSystem : public System {
   /// Every interactable selectable of the enabled canvases with its scope and screen bounds, in
   /// draw order; `top` becomes the last (topmost) enabled FocusScope, or nullptr.
   void CollectFocusables(std::vector<Focusable>& out, FocusScope*& top) const;
+  /// True when an enabled root canvas draws with a sorting order above `sortingOrder` (a dialog
+  /// over a screen), counting one that is closing this frame.
+  bool AnyCanvasAbove(int sortingOrder) const;
   /// The centre of a widget's rectangle in screen pixels.
   Vec2 ScreenCenter(const RectTransform& rt) const;
   /// A screen point in the own space of `rt` (pivot at the origin, canvas units).
