@@ -8,8 +8,12 @@
 #include "ads/ads_manager.h"
 #include "app/app_main.h"
 #include "app/game_systems.h"
+#include "core/content_count.h"
+#include "core/game_manager.h"
 #include "core/toolbox.h"
 #include "level/gameplay_script.h"
+#include "level/level_data.h"
+#include "level/levels_manager.h"
 #include "level/on_hit_effect.h"
 #include "level/parking.h"
 #include "platform/engine/engine.h"
@@ -29,17 +33,24 @@ vhtest::HeadlessWorld::Options GameOptions() {
   return o;
 }
 
-/// Boots the start scene on saved progress past the first launch and opens level `level`'s game
-/// scene, as the menu's last step does; set-up has run when this returns.
+/// Boots the start scene on saved progress past the first launch, with levels 0 to `level` of
+/// mode 0 open, and opens level `level`'s game scene, as the menu's last step does; set-up has
+/// run when this returns.
 game::GameplayScript* OpenLevel(vhtest::HeadlessWorld& w, int level) {
   EXPECT_TRUE(w.LoadScene(0));
   game::Prefs& prefs = game::Toolbox::DB()->prefs;
   prefs.FirstRun() = false;
   prefs.LastSelectedLevel() = level;
   prefs.IsSteerControl() = true;  // the wheel layout: steering follows the axis
-  EXPECT_TRUE(w.LoadScene(2));
+  auto& open = *(*prefs.GameMode())[0]->LevelUnlocked();
+  for (size_t i = 0; i < open.size(); ++i) open[i] = static_cast<int>(i) <= level;
+  EXPECT_TRUE(w.LoadScene(game::Toolbox::GameManager()->GetCurrentLevelGameScene()));
   w.StepFrames(1);
   return game::Toolbox::GameplayScript();
+}
+
+int ContentLevels() {
+  return game::LevelCount(VH_ASSETS_DIR "/Resources");
 }
 
 /// Drives like a careful player through the HUD: steers the wheel (the "Horizontal" axis of the
@@ -96,12 +107,19 @@ bool DriveUntilTheRunEnds(vhtest::HeadlessWorld& w, game::GameplayScript& run, D
 // Every level of the game scene builds without an error, and its car settles on its wheels at
 // the spawn point without touching anything: no run ends by itself.
 TEST(LevelDrive, EveryLevelSetsUpAndItsCarRestsAtTheSpawnPoint) {
-  for (int level : {0, 1, 2}) {
+  const int levels = ContentLevels();
+  ASSERT_GE(levels, 1);
+  for (int level = 0; level < levels; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     vhtest::HeadlessWorld w(GameOptions());
     game::GameplayScript* run = OpenLevel(w, level);
     ASSERT_NE(run, nullptr);
     ASSERT_NE(run->PlayerObject(), nullptr);
+    // The level's own vehicle, one the content has.
+    const game::LevelData* data = run->levelsManager->CurLevelData().get();
+    ASSERT_NE(data, nullptr);
+    EXPECT_LT(data->carNumber, game::VehicleCount(VH_ASSETS_DIR "/Resources"));
+    EXPECT_EQ(game::Toolbox::DB()->prefs.LastSelectedPlayerObj(), data->carNumber);
     // The run start asked the ad manager for an interstitial.
     ASSERT_NE(game::AdsManager::instance.get(), nullptr);
     int requests = 0;
@@ -112,6 +130,35 @@ TEST(LevelDrive, EveryLevelSetsUpAndItsCarRestsAtTheSpawnPoint) {
     w.StepSeconds(3);
     EXPECT_FALSE(run->levelCompleted || run->levelFailed);
     EXPECT_LT(engine::Distance(run->PlayerObject()->transform()->position(), start), 0.5f);
+    EXPECT_TRUE(w.HasNoErrors());
+  }
+}
+
+// The mode's last level is the content's last: its level-complete screen hides Next and opens the
+// second mode; the level before it leads Next there. The default record has a flag for every level.
+TEST(LevelDrive, NextFromTheLastLevelFollowsTheContent) {
+  const int levels = ContentLevels();
+  ASSERT_GE(levels, 2);
+  for (int level : {levels - 2, levels - 1}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    vhtest::HeadlessWorld w(GameOptions());
+    game::GameplayScript* run = OpenLevel(w, level);
+    ASSERT_NE(run, nullptr);
+    game::Prefs& prefs = game::Toolbox::DB()->prefs;
+    EXPECT_EQ(static_cast<int>((*prefs.GameMode())[0]->LevelUnlocked()->size()), levels);
+    run->LevelCompleteHandling();
+    ASSERT_TRUE(w.StepUntil([&] { return w.Find("LevelComplete") != nullptr; }, 3));
+    w.StepFrames(1);  // the screen's start-up
+    const bool last = level == levels - 1;
+    EXPECT_EQ(w.Find("Next") != nullptr, !last);
+    EXPECT_EQ(prefs.Mode2Unlocked(), last);
+    EXPECT_EQ((*(*prefs.GameMode())[0]->LevelUnlocked())[static_cast<size_t>(levels - 1)], true);
+    if (!last) {
+      ASSERT_TRUE(w.Click("Next"));
+      EXPECT_EQ(prefs.LastSelectedLevel(), levels - 1);
+      EXPECT_EQ(game::Toolbox::GameManager()->nextSceneIndex,
+                game::Toolbox::GameManager()->GetCurrentLevelGameScene());
+    }
     EXPECT_TRUE(w.HasNoErrors());
   }
 }

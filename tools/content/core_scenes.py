@@ -55,9 +55,17 @@ def canvas(name, order, children, extra=None, oid=None):
     if oid: o["id"] = oid
     return o
 
+def level_count():
+    """The levels of the content: consecutive descriptions Templates/LevelsScriptables/0, 1, ..."""
+    folder = os.path.join(ROOT, "Resources", "Templates", "LevelsScriptables")
+    n = 0
+    while os.path.exists(os.path.join(folder, "%d.json" % n)):
+        n += 1
+    return n
+
 def prefs():
     zero = {"ticks": 0, "kind": "unspecified"}
-    levels = 20
+    levels = level_count()
     return {"gameAudio": True, "gameMusic": True, "goldCoins": 250, "highScore": 0, "difficulty": 0,
       "analytic_GameRunCount": 0, "lastSelectedPlayerObj": 0, "lastSelectedMode": 0, "lastSelectedLevel": 0,
       "fbLoggedIn": False, "firstRun": True, "tutorialShowed": False, "appRated": False, "mode2Unlocked": False,
@@ -115,9 +123,7 @@ ads = {"name": "AdsManager", "components": [{"type": "AdsManager"}]}
 write("Scenes/Start.json", {"name": "Start", "objects": [services, ads, title]})
 
 # The menu scene is written by tools/content/menu_scene.py.
-# Game1 is the first playable game scene, written by tools/content/level_content.py.
-for i in range(2, 5):
-    write("Scenes/Game%d.json" % i, {"name": "Game%d" % i, "objects": []})
+# The game scenes Game1 to Game4 are written by tools/content/game_scenes.py.
 write("build.json", {"scenes": ["Scenes/Start", "Scenes/Menu", "Scenes/Game1", "Scenes/Game2",
                                 "Scenes/Game3", "Scenes/Game4"]})
 

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   const std::string assets = argc == 3 ? argv[2] : VH_ASSETS_DIR;
   const auto problems = content::CheckContent(assets);
   for (const content::Problem& p : problems) std::printf("%s\n", p.Line().c_str());
+  std::fflush(stdout);  // the summary below must not land inside a problem line
   if (!problems.empty()) {
     std::fprintf(stderr, "vh-content: %zu problem%s in %s\n", problems.size(),
                  problems.size() == 1 ? "" : "s", assets.c_str());

@@ -38,7 +38,9 @@ namespace fs = std::filesystem;
 using engine::KeyCode;
 
 struct RouteStep {
-  enum Kind { kGo, kBack, kStop, kHold, kWaitOpen, kWaitClear } kind;
+  enum Kind { kGo, kBack, kTurn, kStop, kHold, kWaitOpen, kWaitClear } kind;
+  bool backwards = false;  // kTurn
+  float steer = 0, heading = 0;
   float x = 0, z = 0;
   float kmh = 10, reach = 2.5f;
   double seconds = 0;
@@ -69,6 +71,12 @@ bool ReadRoute(const std::string& file, std::vector<RouteStep>& out, std::string
         return *error = where + ": a waypoint is [x, z]", false;
       r.kmh = s.value("kmh", r.kind == RouteStep::kGo ? 10.0f : 5.0f);
       r.reach = s.value("reach", 2.0f);
+    } else if (s.contains("turn")) {
+      r.kind = RouteStep::kTurn;
+      r.backwards = s["turn"] == "back";
+      r.steer = s.value("steer", 0.0f);
+      r.heading = s.value("until", 0.0f);
+      r.kmh = s.value("kmh", 4.0f);
     } else if (s.contains("stop")) {
       r.kind = RouteStep::kStop;
     } else if (s.contains("hold")) {
@@ -187,6 +195,26 @@ class Pilot {
         in_.Brake(braking_);
         return true;
       }
+      case RouteStep::kTurn: {
+        // Full lock (or the given steer) until the car's heading reaches the given one.
+        float d = std::fmod(r.heading - t->eulerAngles().y + 540.0f, 360.0f) - 180.0f;
+        if (stepFrames_ == 1) turnSign_ = d < 0 ? -1 : 1;
+        if (std::fabs(d) < 1.0f || (d < 0 ? -1 : 1) != turnSign_) return Next();
+        if ((r.backwards && v > 0.5f) || (!r.backwards && v < -0.5f)) {
+          Stop();
+          return true;
+        }
+        in_.Handbrake(false);
+        in_.Steer(r.steer);
+        const float speed = std::fabs(v);
+        const bool push =
+            speed < r.kmh - 1.5f || (speed < r.kmh && (r.backwards ? braking_ : pushing_));
+        pushing_ = !r.backwards && push;
+        braking_ = r.backwards && push;
+        in_.Throttle(pushing_);
+        in_.Brake(braking_);
+        return true;
+      }
       case RouteStep::kStop:
         if (Stop()) return Next();
         return true;
@@ -270,9 +298,23 @@ class Pilot {
   engine::Vec3 last_{};
   bool sawClosed_ = false, sawNear_ = false;
   bool pushing_ = false, braking_ = false;
+  int turnSign_ = 1;
   float lastDistance_ = 1e9f;
   std::string error_;
 };
+
+/// The obstacle whose object stands nearest the car: most likely the one it struck.
+std::string NearestObstacle(engine::Engine& eng, engine::Vec3 p) {
+  std::string best;
+  float bestDistance = 1e9f;
+  for (engine::GameObject* go : eng.AllObjects()) {
+    if (go->tag != "Obstacle" || !go->activeInHierarchy()) continue;
+    const engine::Vec3 q = go->transform()->position();
+    const float d = std::hypot(q.x - p.x, q.z - p.z);
+    if (d < bestDistance) bestDistance = d, best = go->name;
+  }
+  return best;
+}
 
 std::string TempData(const char* what) {
   fs::path dir = fs::temp_directory_path() /
@@ -333,10 +375,17 @@ std::string Record(const game::AppOptions& o, const std::vector<RouteStep>& rout
       const engine::Vec3 p = run->PlayerObject()->transform()->position();
       std::ostringstream s;
       s << "the run failed at route step " << pilot.step() << ", the car at (" << p.x << ", " << p.z
-        << ")";
+        << ") heading " << run->PlayerObject()->transform()->eulerAngles().y << ", near "
+        << NearestObstacle(eng, p);
       return *error = s.str(), std::string();
     }
-    if (frame > limit) return *error = "not completed inside the timer", std::string();
+    if (frame > limit) {
+      const engine::Vec3 p = run->PlayerObject()->transform()->position();
+      std::ostringstream s;
+      s << "not completed inside the timer: route step " << pilot.step() << ", the car at (" << p.x
+        << ", " << p.z << ")";
+      return *error = s.str(), std::string();
+    }
     if (!pilot.Step(*run->PlayerObject())) {
       if (!pilot.error().empty()) return *error = pilot.error(), std::string();
       if (done < 0) done = frame;
