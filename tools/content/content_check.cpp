@@ -297,12 +297,19 @@ class Checker {
 
   // 2. Every template and data asset ---------------------------------------------------------
 
+  // "X.sprite.json" beside "X.png" holds the picture's borders; the sprite loader reads it.
+  static bool IsSpriteMeta(const fs::path& f) {
+    const std::string name = f.filename().string();
+    return name.size() > 12 && name.compare(name.size() - 12, 12, ".sprite.json") == 0;
+  }
+
   void CheckResourceFiles() {
     const fs::path root = assets_ / "Resources";
     if (!fs::is_directory(root)) return;
     std::vector<fs::path> files;
     for (const auto& e : fs::recursive_directory_iterator(root))
-      if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+      if (e.is_regular_file() && e.path().extension() == ".json" && !IsSpriteMeta(e.path()))
+        files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) {
       std::string path = fs::relative(f, root).replace_extension().generic_string();

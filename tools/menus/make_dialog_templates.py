@@ -303,6 +303,17 @@ def popup(name, title, body, label="OK", order=640):
                                         GREEN, id_="ok")], order, back="ok", first="ok")
 
 
+def main_menu():
+    # No screen of the game opens it; when something does, it asks before leaving for the menu.
+    yes, no = two_buttons("LoadSceneWithLoading", "OnPress_Close")
+    yes["components"][-1]["onClick"][0].update({"type": "CommonMethods", "arg": 1})
+    screen = message("MainMenu", {"type": "PopupMsgListner", "msgTxt": "#body",
+                                  "isPopupMsg": False},
+                     "MAIN MENU", "Leave for the main menu?", [yes, no])
+    screen["root"]["components"].append({"type": "CommonMethods"})
+    return screen
+
+
 def set_name():
     field = {"id": "field", "name": "NameField", "rect": at((0, 40), (800, 110)),
              "components": [{"type": "Image", "color": "#F4F1EAFF"},
@@ -425,6 +436,7 @@ if __name__ == "__main__":
     write(OUT / "SureMenu.json", message("SureMenu", {"type": "SureListner"}, "ARE YOU SURE?",
                                          "This cannot be undone.", two_buttons("Press_YesButton", "Press_NoButton")))
     write(OUT / "SetName.json", set_name())
+    write(OUT / "MainMenu.json", main_menu())
     write(OUT / "DailyReward.json", daily_reward("DailyReward"))
     write(OUT / "Daily Reward.json", daily_reward("Daily Reward"))
     write(OUT / "LowCoins.json", popup("LowCoins", "NOT ENOUGH COINS",
