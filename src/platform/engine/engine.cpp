@@ -54,6 +54,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   // Room for what a level destroys at once, so that taking a pickup does not allocate.
   destroyQueue_.reserve(64);
   flushBatch_.reserve(64);
+  destroyQueueIds_.reserve(64);
   flushIds_.reserve(64);
   delayedDestroy_.reserve(64);
   walk_.reserve(64);
@@ -393,18 +394,21 @@ void Engine::Destroy(Object* obj, float delay) {
     for (auto& c : go->components()) c->destroyRequested_ = true;
   }
   destroyQueue_.push_back(obj);
+  destroyQueueIds_.push_back(obj->id());
 }
 
 void Engine::FlushDestroyed() {
   while (!destroyQueue_.empty()) {
     // The batch and its ids live in members kept from flush to flush, so that destroying
-    // objects in play (a pickup taken) allocates nothing; the queue takes the spare buffer.
+    // objects in play (a pickup taken) allocates nothing; the queues take the spare buffers.
+    // The ids were taken when each object was queued: a queued object may have been freed
+    // since (its scene unloaded with it), and a freed object is never read.
     std::vector<Object*>& q = flushBatch_;
     q.clear();
     q.swap(destroyQueue_);
     std::vector<ObjectId>& ids = flushIds_;
     ids.clear();
-    for (Object* o : q) ids.push_back(o->id());
+    ids.swap(destroyQueueIds_);
     for (size_t i = 0; i < q.size(); ++i) {
       if (ObjectTable::Get().Find(ids[i]) != q[i]) continue;  // already freed with a parent
       if (auto* go = dynamic_cast<GameObject*>(q[i])) {

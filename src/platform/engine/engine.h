@@ -210,7 +210,8 @@ class Engine {
   bool runningStopped_ = false;
   std::vector<InvokeEntry> invokes_;
   std::vector<Object*> destroyQueue_;
-  std::vector<Object*> flushBatch_;  // FlushDestroyed's buffers, kept for the next flush
+  std::vector<ObjectId> destroyQueueIds_;  // the id of each queued object, taken when queued
+  std::vector<Object*> flushBatch_;        // FlushDestroyed's buffers, kept for the next flush
   std::vector<ObjectId> flushIds_;
   std::vector<Transform*> walk_;  // ForEachChild's stack
   std::vector<DelayedDestroy> delayedDestroy_;

@@ -75,7 +75,7 @@ void FocusNavigator::Clear() {
 const Focusable* FocusNavigator::Find(const GameObject* go) const {
   if (!go) return nullptr;
   for (const Focusable& f : items_)
-    if (f.selectable->gameObject() == go) return &f;
+    if (f.object.get() == go) return &f;
   return nullptr;
 }
 

@@ -30,6 +30,9 @@ struct Focusable {
   FocusScope* scope = nullptr;
   /// Axis-aligned bounds in screen pixels.
   UiRect bounds;
+  /// The selectable's object: reads empty once destroyed, so a press after a screen went away
+  /// never reaches into what it held.
+  Ref<GameObject> object;
 };
 
 /// A scroll view (or anything that shows part of its children) that brings a focused child

@@ -236,7 +236,7 @@ void UiSystem::CollectFocusables(std::vector<Focusable>& out, FocusScope*& top) 
     if (!sel || !sel->enabled() || !sel->interactable) return;
     FocusScope* scope = ScopeAbove(v.go);
     if (!scope) return;
-    out.push_back(Focusable{sel, scope, v.toScreen.ApplyBounds(v.layout.rect)});
+    out.push_back(Focusable{sel, scope, v.toScreen.ApplyBounds(v.layout.rect), sel->gameObject()});
   });
 }
 
