@@ -1,6 +1,6 @@
 #pragma once
 // The showroom's description of one vehicle ("Templates/PlayerObjScriptables/<n>"): its name,
-// its price in coins and one fill amount (0..1) per specification bar.
+// its price in coins and one fill amount (0..1) per rating bar.
 #include <string>
 #include <vector>
 

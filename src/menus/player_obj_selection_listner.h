@@ -1,6 +1,6 @@
 #pragma once
 // The vehicle showroom, the second screen of the menu chain: one vehicle at a time on a
-// turntable in its own lit environment, with its name, its price and its specification bars.
+// turntable in its own lit environment, with its name, its price and its rating bars.
 // The "Horizontal" axis turns the model (A/D, Left/Right, the left stick, a drag across it);
 // Previous and Next browse the vehicles round and round, Unlock buys one with coins and Play
 // selects an owned one and steps on.

@@ -2,7 +2,7 @@
 """Writes the showroom's vehicle descriptions, Templates/PlayerObjScriptables/<n> (PlayerObjData),
 one per vehicle template Templates/PlayerObj/<n> (counted from 0 without a gap).
 
-The four specification bars come from each vehicle's own tuning in its template, on fixed
+The four rating bars come from each vehicle's own tuning in its template, on fixed
 scales, so a bar never disagrees with how the car drives and adding a car moves no other bar:
 - Top speed: the controller's top speed, of 260 km/h.
 - Acceleration: the first-gear pull at peak torque, held to what the driven tyres can grip, per
