@@ -32,7 +32,7 @@ vhtest::HeadlessWorld::Options GameOptions() {
   return o;
 }
 
-// Kerb-to-kerb turning circles from the vehicles' data sheets (tools/content/vehicle_specs.py).
+// Kerb-to-kerb turning circles from the vehicles' data sheets (tools/content/vehicle_sheet.py).
 const std::map<std::string, float> kQuotedCircle = {
     {"Hatchback", 10.2f}, {"Saloon", 11.4f}, {"SUV", 11.6f}, {"Van", 12.9f}, {"Coupe", 11.0f}};
 

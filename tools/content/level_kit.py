@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generated  # noqa: E402
-from vehicle_specs import VEHICLES  # noqa: E402
+from vehicle_sheet import VEHICLES  # noqa: E402
 
 GENERATOR = "level_content.py"
 REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))

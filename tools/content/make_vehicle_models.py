@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the five vehicle models assets/Resources/Models/<Name>.glb (glTF 2.0 binary) from the data
-sheet in vehicle_specs.py, with nothing but the Python standard library:
+sheet in vehicle_sheet.py, with nothing but the Python standard library:
 
     tools/content/make_vehicle_models.py          # write the models
     tools/content/make_vehicle_models.py --check  # fail if a committed model differs from the sheet
@@ -24,7 +24,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generated  # noqa: E402
 from generated import HandWritten, marker, write_bytes  # noqa: E402
-from vehicle_specs import VEHICLES, geometry, settings  # noqa: E402
+from vehicle_sheet import VEHICLES, geometry, settings  # noqa: E402
 
 GENERATOR = "make_vehicle_models.py"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the vehicle templates Templates/PlayerObj/0..4 and their materials from the data sheet in
-vehicle_specs.py. Run it again after changing a vehicle and commit the output:
+vehicle_sheet.py. Run it again after changing a vehicle and commit the output:
 
     tools/content/make_vehicles.py          # write them
     tools/content/make_vehicles.py --check  # fail if a committed file differs from the sheet
@@ -15,7 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generated  # noqa: E402
 from generated import HandWritten, write_json  # noqa: E402
-from vehicle_specs import VEHICLES, geometry, settings  # noqa: E402
+from vehicle_sheet import VEHICLES, geometry, settings  # noqa: E402
 
 GENERATOR = "make_vehicles.py"
 # Reaches the finish triggers over the bays; nothing else of a car lives this high (the van's

@@ -142,16 +142,16 @@ def showroom():
     bars = []
     for i, label in enumerate(BARS):
         y = -i * 58
-        bars.append(obj("Spec%d" % i, rect((0, 1), (0, y), (620, 50), (0, 1)), [], [
+        bars.append(obj("Rating%d" % i, rect((0, 1), (0, y), (620, 50), (0, 1)), [], [
             text("Label", label, rect((0, 0.5), (0, 0), (250, 50), (0, 0.5)), 34, LIGHT, "MiddleLeft"),
             image("Track", rect((0, 0.5), (260, 0), (350, 26), (0, 0.5)), "#FFFFFF30", raycast=False,
-                  children=[image("Fill", FULL, ACCENT, oid="spec%d" % i, raycast=False,
+                  children=[image("Fill", FULL, ACCENT, oid="rating%d" % i, raycast=False,
                                   imageType="Filled", fillMethod="Horizontal", fillAmount=0.5)])]))
     info = image("Info", rect((0, 0), (40, 40), (680, 360), (0, 0)), PANEL, TILE, sliced=True,
                  raycast=False, children=[
                      text("Name", "", rect((0, 1), (30, -20), (620, 90), (0, 1)), 64, LIGHT, "MiddleLeft",
                           oid="carName"),
-                     obj("Specs", rect((0, 1), (30, -125), (620, 240), (0, 1)), [], bars)])
+                     obj("Ratings", rect((0, 1), (30, -125), (620, 240), (0, 1)), [], bars)])
     price = image("Price", rect((1, 0), (-40, 196), (420, 96), (1, 0)), PANEL, TILE, sliced=True,
                   raycast=False, oid="priceObj", children=[
                       image("Coin", rect((0, 0.5), (30, 0), (60, 60), (0, 0.5)), GOLD, "Sprites/Menu/coin",
@@ -164,7 +164,7 @@ def showroom():
         "objSpawnPoint": "#spawnPoint", "rotateObj": "#turntable", "playBtn": "#playBtn",
         "unlockBtn": "#unlockBtn", "RotationSpeed": 120, "nameTxt": "#carName",
         "priceCostTxt": "#priceCost", "priceObj": "#priceObj",
-        "specs": ["#spec%d" % i for i in range(len(BARS))]}, [
+        "specs": ["#rating%d" % i for i in range(len(BARS))]}, [
         drag,
         title("Choose your car"),
         button("Previous", "", rect((0, 0.5), (40, 60), (130, 170), (0, 0.5)), "#showroom", "OnPress_Prev",

@@ -135,11 +135,11 @@ void main() {
     }
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 lit = ambient + uLightColor * (ndl * shadow);
-    vec3 spec = vec3(0.0);
+    vec3 specular = vec3(0.0);
     if (smooth_ > 0.01 && ndl > 0.0) {
       vec3 h = normalize(uToLight + toEye);
       float power = exp2(3.0 + 7.0 * smooth_);
-      spec = uLightColor * (pow(max(dot(n, h), 0.0), power) * smooth_ * shadow);
+      specular = uLightColor * (pow(max(dot(n, h), 0.0), power) * smooth_ * shadow);
     }
     for (int i = 0; i < uLightCount; ++i) {
       vec3 l = uLightPos[i].xyz - vWorldPos;
@@ -150,7 +150,7 @@ void main() {
                  : smoothstep(uLightDir[i].w, uLightColors[i].w, dot(-l, uLightDir[i].xyz));
       lit += uLightColors[i].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);
     }
-    color = base.rgb * lit + spec;
+    color = base.rgb * lit + specular;
     if (reflectivity > 0.0) {
       // Fresnel: surfaces seen edge-on mirror more of the sky.
       float f = reflectivity + (1.0 - reflectivity) * pow(1.0 - max(dot(n, toEye), 0.0), 5.0);
