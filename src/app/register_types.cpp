@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "ads/register_ads_types.h"
 #include "app/app_main.h"
+#include "autopilot/autopilot_driver.h"
 #include "core/register_core_types.h"
 #include "hud/register_hud_types.h"
 #include "level/level_hooks.h"
@@ -38,6 +39,7 @@ void RegisterAllTypes() {
   RegisterOnlineTypes();
   RegisterAdsTypes();
   RegisterReplayTypes();
+  autopilot::RegisterAutopilotTypes();
   // The level run asks the ad manager, built after it, for an interstitial at its start.
   SetInterstitialRequester([] {
     if (AdsManager* ads = AdsManager::instance.get()) ads->RequestAd(AdType::INTERSTITIAL);
