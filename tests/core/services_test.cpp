@@ -1,6 +1,6 @@
 // Analytics events, the reminder due time and the on-screen debug log.
 #include "core/analytics_service.h"
-#include "core/level_hooks.h"
+#include "core/level_links.h"
 #include "core_world.h"
 #include "platform/ui/text.h"
 
@@ -11,26 +11,23 @@ using engine::analytics::EventKind;
 using engine::analytics::ProgressionStatus;
 
 /// Stands in for the level run until the level code provides it.
-class FakeGameplayScript : public engine::Behaviour {
+class FakeGameplayScript : public engine::Behaviour, public game::LevelRun {
   VH_COMPONENT(FakeGameplayScript)
  public:
   bool islevelsScene = true;
+  bool IsLevelsScene() const override { return islevelsScene; }
 };
 
 class Services : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Registry::Get().Component<FakeGameplayScript>();
-    game::SetLevelsSceneReader(
-        [](engine::Component& c) { return static_cast<FakeGameplayScript&>(c).islevelsScene; });
     w.Launch(0);
     w.Frames(1);
     gm = game::Toolbox::GameManager();
     ASSERT_NE(gm, nullptr);
     game::AnalyticsService::Get().reachability().SetOverride(true);
   }
-  void TearDown() override { game::SetLevelsSceneReader({}); }
-
   FakeGameplayScript* PublishLevelRun(bool islevelsScene) {
     auto* run = w.eng().CreateGameObject("Gameplay")->AddComponent<FakeGameplayScript>();
     run->islevelsScene = islevelsScene;
