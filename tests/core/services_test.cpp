@@ -113,6 +113,20 @@ TEST_F(Services, LevelEventWithoutALevelRunStopsWithAnErrorAndSendsNothing) {
   EXPECT_EQ(Events().size(), before);
 }
 
+TEST_F(Services, ASlotReadAsATypeItsComponentIsNotReadsEmpty) {
+  FakeGameplayScript* run = PublishLevelRun(false);
+  EXPECT_EQ(game::Toolbox::GameplayScript<FakeGameplayScript>(), run);
+  EXPECT_EQ(game::Toolbox::GameplayScript<game::LevelRun>(), static_cast<game::LevelRun*>(run));
+  EXPECT_EQ(game::Toolbox::GameplayScript<coretest::FillProbe>(), nullptr);
+  game::Toolbox::Set_HudListner(run);  // the wrong component in the HUD's slot
+  EXPECT_EQ(game::Toolbox::HUDListner<coretest::FillProbe>(), nullptr);
+  game::Toolbox::Set_HudListner<engine::Component>(nullptr);
+  // A level event reads the run through its interface, so a run that is no LevelRun is missing.
+  game::Toolbox::Set_GameplayScript(
+      w.eng().CreateGameObject("NotARun")->AddComponent<coretest::FillProbe>());
+  EXPECT_THROW(gm->Analytics_LevelStart(), std::runtime_error);
+}
+
 TEST_F(Services, DesignIdsTurnSpacesIntoUnderscoresAndAreDroppedOffline) {
   gm->Analytics_Design("Review Pressed  twice");
   auto events = Events();

@@ -51,13 +51,27 @@ def linear(mats):
     return mats
 
 
+# Parts drawn with a vertex-coloured material instead of their own: by mesh, which material
+# each part's colour goes to.
+DETAILS = {m: "Details" for m in ("Trim", "Interior", "Chrome", "Plate", "HeadLens", "TailLens")}
+WHEEL = {m: "WheelPaint" for m in ("Tyre", "Trim", "Rim")}
+MERGED = ("Details", "WheelPaint")
+
+
 def materials(paint):
     return linear({
         "Paint": {"pbrMetallicRoughness": {"baseColorFactor": hex_colour(paint), "metallicFactor": 0.4,
                                            "roughnessFactor": 0.35}},
-        "Glass": {"pbrMetallicRoughness": {"baseColorFactor": [0.1, 0.14, 0.19, 0.88],
-                                           "metallicFactor": 0.0, "roughnessFactor": 0.05},
-                  "alphaMode": "BLEND", "doubleSided": True},
+        # Opaque: tinted glass hides the cabin anyway, and opaque parts of every car on screen
+        # share one draw call where blended ones would each cost their own.
+        "Glass": {"pbrMetallicRoughness": {"baseColorFactor": [0.1, 0.14, 0.19, 1],
+                                           "metallicFactor": 0.5, "roughnessFactor": 0.05}},
+        # The small parts of the body and the wheel, each one material whose vertex colours
+        # carry the parts' own colours (one draw call for all of them).
+        "Details": {"pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1],
+                                             "metallicFactor": 0.2, "roughnessFactor": 0.5}},
+        "WheelPaint": {"pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1],
+                                                "metallicFactor": 0.3, "roughnessFactor": 0.7}},
         "Trim": {"pbrMetallicRoughness": {"baseColorFactor": [0.07, 0.07, 0.08, 1],
                                           "metallicFactor": 0.0, "roughnessFactor": 0.8}},
         "Interior": {"pbrMetallicRoughness": {"baseColorFactor": [0.11, 0.1, 0.1, 1],
@@ -385,7 +399,12 @@ def wheel_mesh(c):
 # glTF writing ---------------------------------------------------------------------------------
 
 class Gltf:
-    def __init__(self, mats):
+    def __init__(self, mats, used):
+        # Every material's colour stays at hand for the vertex colours of merged parts; only
+        # `used` ones are written.
+        self.colours = {name: m["pbrMetallicRoughness"]["baseColorFactor"][:3]
+                        for name, m in mats.items()}
+        mats = {name: m for name, m in mats.items() if name in used}
         self.bin = bytearray()
         self.doc = {"asset": {"version": "2.0", "generator": "tools/content/" + GENERATOR,
                               "extras": {"generated": marker(GENERATOR)}},
@@ -411,18 +430,26 @@ class Gltf:
         self.doc["accessors"].append(a)
         return len(self.doc["accessors"]) - 1
 
-    def mesh(self, name, mesh):
+    def mesh(self, name, mesh, merge=None):
+        """`merge` maps part materials to the vertex-coloured material they are drawn with."""
+        merge = merge or {}
+        groups = {}
+        for mat, verts in mesh.parts.items():
+            target = merge.get(mat, mat)
+            colour = tuple(self.colours[mat]) if target in MERGED else None
+            groups.setdefault(target, []).extend((p, n, colour) for p, n in verts)
         prims = []
-        for mat in sorted(mesh.parts, key=lambda k: self.mat_index[k]):
-            verts = mesh.parts[mat]
+        for mat in sorted(groups, key=lambda k: self.mat_index[k]):
+            verts = groups[mat]
             # Flat faces share no vertices; identical corners of one face group are merged.
-            index, positions, normals, indices = {}, [], [], []
-            for p, n in verts:
-                key = (tuple(round(v, 5) for v in p), tuple(round(v, 4) for v in n))
+            index, positions, normals, colours, indices = {}, [], [], [], []
+            for p, n, col in verts:
+                key = (tuple(round(v, 5) for v in p), tuple(round(v, 4) for v in n), col)
                 if key not in index:
                     index[key] = len(positions)
                     positions.append(key[0])
                     normals.append(key[1])
+                    colours.append(col)
                 indices.append(index[key])
             pos_bytes = b"".join(struct.pack("<3f", *p) for p in positions)
             nrm_bytes = b"".join(struct.pack("<3f", *n) for n in normals)
@@ -433,7 +460,12 @@ class Gltf:
                                 [round(v, 5) for v in mn], [round(v, 5) for v in mx])
             nrm = self.accessor(self.view(nrm_bytes, 34962), 5126, len(normals), "VEC3")
             idx = self.accessor(self.view(idx_bytes, 34963), 5123, len(indices), "SCALAR")
-            prims.append({"attributes": {"POSITION": pos, "NORMAL": nrm}, "indices": idx,
+            attributes = {"POSITION": pos, "NORMAL": nrm}
+            if mat in MERGED:
+                col_bytes = b"".join(struct.pack("<3f", *c) for c in colours)
+                attributes["COLOR_0"] = self.accessor(self.view(col_bytes, 34962), 5126,
+                                                      len(colours), "VEC3")
+            prims.append({"attributes": attributes, "indices": idx,
                           "material": self.mat_index[mat], "mode": 4})
         self.doc["meshes"].append({"name": name, "primitives": prims})
         return len(self.doc["meshes"]) - 1
@@ -462,12 +494,13 @@ class Gltf:
 def model(c):
     s = settings(c)
     paint, details, lamps = body_mesh(c)
-    g = Gltf(materials(c["paint"]))
+    g = Gltf(materials(c["paint"]), ("Paint", "Glass", "HeadGlow", "BrakeGlow", "ReverseGlow")
+             + MERGED)
     # The paint on its own, so a parked copy of the car can be painted another colour while its
     # glass, trim and lenses keep theirs.
     body_node = g.node("Body", g.mesh("Body", paint),
-                       children=[g.node("Details", g.mesh("Details", details))])
-    wheel = g.mesh("Wheel", wheel_mesh(c))
+                       children=[g.node("Details", g.mesh("Details", details, DETAILS))])
+    wheel = g.mesh("Wheel", wheel_mesh(c), WHEEL)
     pos = [w["position"] for w in s["wheels"]]
     r = s["wheels"][0]["radius"]
     wheels = [g.node(name, wheel, translation=[p[0], r, p[2]])
