@@ -105,9 +105,8 @@ DriveCommand PathFollower::Step(const CarState& car) {
   double target = TargetSpeed(part, nearest_);
   if (holdAt_ >= 0) {
     const double room = holdAt_ - progress_;
-    if (room < 0.1) return HoldStill(car.speed, gear);
-    target =
-        std::min(target, std::max(room > 0.4 ? s_.creep : 0.2, std::sqrt(2 * s_.decel * room)));
+    if (room < 0.25) return HoldStill(car.speed, gear);
+    target = std::min(target, 0.15 + std::sqrt(2 * s_.decel * std::max(0.0, room - 0.25)));
   }
   if (cap_ > 0) target = std::min(target, cap_);
 
