@@ -118,9 +118,6 @@ void RegisterScreens() {
 }  // namespace
 
 void RegisterHudTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
   RegisterHud();
   RegisterScreens();
 }
