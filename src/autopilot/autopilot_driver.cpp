@@ -16,6 +16,7 @@
 #include "platform/engine/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/ui/text.h"
 #include "platform/vehicle/driving_inputs.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/db.h"
@@ -30,6 +31,7 @@ constexpr float kEndScreenDelay = 1;
 constexpr float kStuckAfter = 6;
 constexpr int kMaxReplans = 12;
 constexpr double kSweepClearance = 0.7;
+const std::string kCaption = "AUTOPILOT  ";
 
 engine::VehicleController* CarOf(GameplayScript* run) {
   engine::GameObject* car = run ? run->PlayerObject() : nullptr;
@@ -231,7 +233,12 @@ void AutopilotDriver::TakeOver(GameplayScript& run, engine::VehicleController& c
   follower_ = PathFollower(level_->car, plan.path);
   watch_ = HazardWatch(*level_, follower_);
   counter_ = car.gameObject()->AddComponent<TouchCounter>();
-  if (HUDListner* hud = Toolbox::HUDListner<HUDListner>()) hud->externalDriver = true;
+  if (HUDListner* hud = Toolbox::HUDListner<HUDListner>()) {
+    hud->externalDriver = true;
+    // The caption says who drives.
+    if (engine::Text* caption = hud->levelTxt.get(); caption && active_.demonstration)
+      caption->text = kCaption + caption->text;
+  }
   lastProgress_ = 0;
   stuckFor_ = 0;
 }
