@@ -554,8 +554,11 @@ bool Renderer::RenderShadowMap(const SceneDrawList& scene, const CameraView& cam
   Vec3 up = Cross(fwd, right);
   texelWorld = 2.0f * radius / static_cast<float>(kShadowMapSize);
   float cx = Dot(center, right), cy = Dot(center, up), cz = Dot(center, fwd);
-  float sx = std::floor(cx / step) * step, sy = std::floor(cy / step) * step;
-  center = right * sx + up * sy + fwd * cz;
+  // Along the light too: a depth range that slid with the camera would change the still map's
+  // every texel each frame and so redraw it every frame.
+  float sx = std::floor(cx / step) * step, sy = std::floor(cy / step) * step,
+        sz = std::floor(cz / step) * step;
+  center = right * sx + up * sy + fwd * sz;
   // Casters up to 200 m towards the sun still throw their shadow into the square.
   const float behind = 200.0f;
   Vec3 eye = center - fwd * (radius + behind);
