@@ -90,6 +90,7 @@ AudioEngineSystem::AudioEngineSystem(bool headless, const AudioSystem::LogFn& lo
 AudioEngineSystem::~AudioEngineSystem() = default;
 
 void AudioEngineSystem::EndFrame(double unscaledDt) {
+  if (decoder_) decoder_->Start();  // the first frame is done: decoding no longer delays it
   for (AudioSource* source : sources_) source->SyncFields();
   audio_->Update(unscaledDt);
 }

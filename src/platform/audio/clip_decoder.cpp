@@ -37,15 +37,17 @@ bool PendingClip::Done() const {
   return stage_ == Stage::kDone;
 }
 
-ClipDecoder::ClipDecoder() : thread_([this] { Run(); }) {}
-
 ClipDecoder::~ClipDecoder() {
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
   wake_.notify_one();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
+}
+
+void ClipDecoder::Start() {
+  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
 }
 
 void ClipDecoder::Queue(std::shared_ptr<PendingClip> clip) {

@@ -48,12 +48,16 @@ class PendingClip {
 /// rest to be decoded on first use.
 class ClipDecoder {
  public:
-  ClipDecoder();
+  ClipDecoder() = default;
   ~ClipDecoder();
   ClipDecoder(const ClipDecoder&) = delete;
   ClipDecoder& operator=(const ClipDecoder&) = delete;
 
+  /// Clips queued before Start wait for it; queued after it, they are decoded at once.
   void Queue(std::shared_ptr<PendingClip> clip);
+  /// Starts the thread (once; later calls do nothing). The game starts it after its first frame,
+  /// so that decoding never competes with the window opening for the processor.
+  void Start();
 
  private:
   void Run();
@@ -62,7 +66,7 @@ class ClipDecoder {
   std::condition_variable wake_;
   std::deque<std::shared_ptr<PendingClip>> queue_;
   bool stop_ = false;
-  std::thread thread_;  // last: starts once the rest is ready
+  std::thread thread_;
 };
 
 }  // namespace engine::audio

@@ -64,6 +64,7 @@ TEST_F(LazyClips, FirstUseAndBackgroundDecodeGiveTheSamplesOfAnEagerDecode) {
     std::vector<std::shared_ptr<AudioClip>> loaded;
     for (const std::string& name : names_)
       loaded.push_back(eng->resources().Load<AudioClip>("Audio/" + name));
+    if (auto* decoder = audio::AudioEngineSystem::Current()->decoder()) decoder->Start();
     for (size_t i = 0; i < names_.size(); ++i) {
       SCOPED_TRACE(names_[i]);
       ASSERT_NE(loaded[i], nullptr);
@@ -114,6 +115,7 @@ TEST(ClipDecoder, AClipAskedForBeforeItsTurnIsDecodedOnceByWhoeverComesFirst) {
   {
     audio::ClipDecoder decoder;
     for (auto& c : clips) decoder.Queue(c);
+    decoder.Start();
     // The last is taken by this thread while the decoder works through the first ones.
     got.push_back(clips.back()->Result().clip);
     for (auto& c : clips) got.push_back(c->Result().clip);
@@ -123,6 +125,15 @@ TEST(ClipDecoder, AClipAskedForBeforeItsTurnIsDecodedOnceByWhoeverComesFirst) {
     EXPECT_EQ(clip->samples, got[0]->samples);
   }
   EXPECT_EQ(got[0], got.back()) << "one decode, handed to every asker";
+  // A decoder that never started (a game quit before its first frame) leaves its clips to their
+  // first use.
+  auto late = std::make_shared<audio::PendingClip>(bytes, "menu");
+  {
+    audio::ClipDecoder never;
+    never.Queue(late);
+  }
+  EXPECT_FALSE(late->Done());
+  EXPECT_EQ(late->Result().clip->samples, got[0]->samples);
 }
 
 }  // namespace
