@@ -1,6 +1,7 @@
 #include "ads/ads_manager.h"
 
 #include "core/player_settings.h"
+#include "core/toolbox.h"
 #include "platform/ads/ad_system.h"
 #include "platform/engine/engine.h"
 
@@ -28,6 +29,7 @@ engine::ads::AdSdk& AdsManager::Sdk() {
 
 void AdsManager::Awake() {
   instance = this;
+  Toolbox::Set_Ads(this);
   gameObject()->DontDestroyOnLoad();
 }
 

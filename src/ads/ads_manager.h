@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ads/ad_type.h"
+#include "core/ads_link.h"
 #include "platform/ads/ad_sdk.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
@@ -16,11 +17,11 @@
 
 namespace game {
 
-class AdsManager : public engine::Behaviour {
+class AdsManager : public engine::Behaviour, public AdsLink {
   VH_COMPONENT(AdsManager)
  public:
-  /// The manager in use: the last one created takes over. Reads empty once it is destroyed, so
-  /// callers check it before use.
+  /// The manager in use: the last one created takes over (and fills Toolbox's ads slot). Reads
+  /// empty once it is destroyed, so callers check it before use.
   static engine::Ref<AdsManager> instance;
 
   /// Optional; each progress note replaces its text.
@@ -43,7 +44,8 @@ class AdsManager : public engine::Behaviour {
   void ShowAd(AdType _type);
   void RequestBannerWithSpecs(engine::ads::BannerSize _size, engine::ads::BannerPosition _pos);
   /// Reaches the SDK whether or not it has been initialised.
-  void HideBannerAd();
+  void HideBannerAd() override;
+  void RequestInterstitialAd() override { RequestAd(AdType::INTERSTITIAL); }
   void SetNShowRewardedAd(RewardType _type, int _coins);
   bool isRewardedAdAvailable();
   /// No interval between interstitials is kept anywhere.

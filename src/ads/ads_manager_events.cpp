@@ -1,23 +1,23 @@
 // The SDK's events as the manager hears them: configuration, ad availability notes and the
 // reward that pays the player.
 #include "ads/ads_manager.h"
+#include "ads/skip_level_screen.h"
 #include "core/toolbox.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/registry.h"
 #include "progress/db.h"
 
 namespace game {
 
 namespace {
 
-/// The level-fail screen of the current scene, found by its type name: the screen belongs to
-/// the in-level interface, which the ad manager does not link against.
-engine::Component* FindLevelFailScreen() {
+/// The level-fail screen of the current scene: it belongs to the in-level interface, above this
+/// folder, and is found by the interface it implements.
+SkipLevelScreen* FindLevelFailScreen() {
   engine::Engine& engine = engine::Engine::Current();
   const engine::Scene* current = engine.scenes().activeScene();
   for (engine::GameObject* go : engine.AllObjects()) {
     if (go->scene() != current || !go->activeInHierarchy() || go->IsDestroyRequested()) continue;
-    if (engine::Component* screen = go->GetComponentByName("LevelFailListner")) return screen;
+    if (SkipLevelScreen* screen = go->GetComponent<SkipLevelScreen>()) return screen;
   }
   return nullptr;
 }
@@ -89,10 +89,9 @@ void AdsManager::RewardPlayer() {
   }
   db->prefs.GoldCoins() += coinsToReward;
   if (rewardType != RewardType::SKIPLEVEL) return;
-  engine::Component* screen = FindLevelFailScreen();
+  SkipLevelScreen* screen = FindLevelFailScreen();
   if (screen == nullptr) return;  // skipped from outside a level-fail screen: coins only
-  if (!engine::Registry::Get().Call(*screen, "UnlockAndPlayNextLevel", {}))
-    engine::Debug::LogError("AdsManager: the level-fail screen cannot UnlockAndPlayNextLevel");
+  screen->UnlockAndPlayNextLevel();
 }
 
 }  // namespace game

@@ -3,17 +3,11 @@
 #include "ads/ads_manager.h"
 #include "ads/show_banner_handling.h"
 #include "ads/test_ad_listner.h"
-#include "core/ads_hooks.h"
 #include "platform/engine/registry.h"
 
 namespace game {
 
 void RegisterAdsTypes() {
-  // The loading screen (core, built before this folder) hides the banner through this hook.
-  SetBannerHider([] {
-    if (AdsManager* ads = AdsManager::instance.get()) ads->HideBannerAd();
-  });
-
   engine::Registry& registry = engine::Registry::Get();
   registry.Enum<AdType>("AdType", {{"BANNER", AdType::BANNER},
                                    {"INTERSTITIAL", AdType::INTERSTITIAL},

@@ -1,11 +1,9 @@
 // One line per subsystem: its Register...Types() fills the registry that data files, dumps and
 // bindings read. Add yours here (and link its library in src/app/CMakeLists.txt).
-#include "ads/ads_manager.h"
 #include "ads/register_ads_types.h"
 #include "app/app_main.h"
 #include "core/register_core_types.h"
 #include "hud/register_hud_types.h"
-#include "level/level_hooks.h"
 #include "level/register_level_types.h"
 #include "menus/register_menus_types.h"
 #include "menus/register_online_types.h"
@@ -38,10 +36,6 @@ void RegisterAllTypes() {
   RegisterOnlineTypes();
   RegisterAdsTypes();
   RegisterReplayTypes();
-  // The level run asks the ad manager, built after it, for an interstitial at its start.
-  SetInterstitialRequester([] {
-    if (AdsManager* ads = AdsManager::instance.get()) ads->RequestAd(AdType::INTERSTITIAL);
-  });
 }
 
 }  // namespace game

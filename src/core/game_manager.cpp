@@ -2,11 +2,11 @@
 
 #include "core/analytics_service.h"
 #include "core/constants.h"
+#include "core/level_links.h"
 #include "core/loading.h"
 #include "core/require.h"
 #include "core/toolbox.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/registry.h"
 #include "platform/engine/resources.h"
 #include "progress/db.h"
 
@@ -77,15 +77,12 @@ int GameManager::GetCurrentLevelGameScene() {
   const Prefs& prefs = Require(Toolbox::DB(), "Toolbox.DB").prefs;
   std::string path = Constants::TemplateFolderPath + Constants::LevelsScriptablesFolderPath +
                      std::to_string(prefs.LastSelectedLevel());
-  // The level description type belongs to the level code; its field is read by name.
   std::shared_ptr<engine::DataAsset> level =
       engine::Resources::Current().Load<engine::DataAsset>(path);
   if (!level) throw std::runtime_error("level description '" + path + "' is missing");
-  const engine::FieldInfo* field =
-      level->assetType ? level->assetType->FindField("levelGameScene") : nullptr;
-  if (!field) throw std::runtime_error("'" + path + "' has no levelGameScene");
-  nlohmann::json value = field->write(level.get());
-  int scene = value.is_number_integer() ? value.get<int>() : Constants::sceneIndex_Game_1;
+  const auto* description = dynamic_cast<const LevelDescription*>(level.get());
+  if (!description) throw std::runtime_error("'" + path + "' has no levelGameScene");
+  const int scene = description->LevelGameScene();
   if (scene >= Constants::sceneIndex_Game_2 && scene <= Constants::sceneIndex_Game_4) return scene;
   return Constants::sceneIndex_Game_1;
 }

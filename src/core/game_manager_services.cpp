@@ -3,7 +3,7 @@
 
 #include "core/analytics_service.h"
 #include "core/game_manager.h"
-#include "core/level_hooks.h"
+#include "core/level_links.h"
 #include "core/require.h"
 #include "core/toolbox.h"
 #include "platform/engine/engine.h"
@@ -15,6 +15,12 @@ namespace game {
 
 namespace {
 using engine::analytics::ProgressionStatus;
+
+bool IsLevelsScene() {
+  const LevelRun* run = Toolbox::GameplayScript<LevelRun>();
+  if (!run) throw std::runtime_error("Toolbox.GameplayScript is missing");
+  return run->IsLevelsScene();
+}
 
 void SendLevelEvent(ProgressionStatus status) {
   const Prefs& prefs = Require(Toolbox::DB(), "Toolbox.DB").prefs;

@@ -1,6 +1,6 @@
 #include "core/loading.h"
 
-#include "core/ads_hooks.h"
+#include "core/ads_link.h"
 #include "core/game_manager.h"
 #include "core/require.h"
 #include "core/sound_manager.h"
@@ -32,7 +32,7 @@ void Loading::Update() {
 }
 
 void Loading::OnDestroy() {
-  HideBannerAd();
+  if (AdsLink* ads = Toolbox::Ads()) ads->HideBannerAd();
 }
 
 }  // namespace game

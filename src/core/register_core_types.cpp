@@ -111,9 +111,6 @@ void RegisterSoundManager(engine::Registry& r) {
 }  // namespace
 
 void RegisterCoreTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
   engine::Registry& r = engine::Registry::Get();
   r.Component<Toolbox>();
   RegisterGameManager(r);

@@ -1,5 +1,7 @@
 #include "core/toolbox.h"
 
+#include "core/ads_link.h"
+
 #include "core/game_manager.h"
 #include "core/sound_manager.h"
 #include "platform/engine/game_object.h"
@@ -13,6 +15,7 @@ engine::Ref<game::DB> Toolbox::db;
 engine::Ref<engine::Component> Toolbox::menuHandler;
 engine::Ref<engine::Component> Toolbox::gameplayScript;
 engine::Ref<engine::Component> Toolbox::hudListner;
+engine::Ref<engine::Component> Toolbox::ads;
 
 game::GameManager* Toolbox::GameManager() {
   return gameManager.get();
@@ -22,6 +25,9 @@ game::SoundManager* Toolbox::Soundmanager() {
 }
 game::DB* Toolbox::DB() {
   return db.get();
+}
+AdsLink* Toolbox::Ads() {
+  return dynamic_cast<AdsLink*>(ads.get());
 }
 
 namespace {

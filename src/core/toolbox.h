@@ -5,13 +5,17 @@
 // as empty (nullptr) until the next scene of that kind replaces it.
 //
 // The scene controllers live in folders built after this one, so their accessors are templates
-// whose type is only needed where they are called:
+// whose type is only needed where they are called. Reading a slot as a type its component is not
+// (the other screen, or an interface it does not implement) reads as empty:
 //   game::Toolbox::Set_GameplayScript(this);              // in GameplayScript::Awake
 //   game::GameplayScript* run = game::Toolbox::GameplayScript();
+//   const game::LevelRun* view = game::Toolbox::GameplayScript<game::LevelRun>();  // from core
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 
 namespace game {
+
+class AdsLink;
 
 class GameManager;
 class SoundManager;
@@ -29,16 +33,18 @@ class Toolbox : public engine::Behaviour {
 
   template <class T = game::MenuHandler>
   static T* MenuHandler() {
-    return static_cast<T*>(menuHandler.get());
+    return dynamic_cast<T*>(menuHandler.get());
   }
   template <class T = game::GameplayScript>
   static T* GameplayScript() {
-    return static_cast<T*>(gameplayScript.get());
+    return dynamic_cast<T*>(gameplayScript.get());
   }
   template <class T = game::HUDListner>
   static T* HUDListner() {
-    return static_cast<T*>(hudListner.get());
+    return dynamic_cast<T*>(hudListner.get());
   }
+  /// The ad manager of the app run, or nullptr when none is in the scene.
+  static AdsLink* Ads();
 
   template <class T>
   static void Set_MenuHandler(T* _menuHandler) {
@@ -52,9 +58,11 @@ class Toolbox : public engine::Behaviour {
   static void Set_HudListner(T* _hud) {
     hudListner = engine::Ref<engine::Component>(_hud);
   }
-
-  /// The gameplayScript slot without its type, for core code that cannot name GameplayScript.
-  static engine::Component* GameplayScriptSlot() { return gameplayScript.get(); }
+  /// `_ads` is a component implementing AdsLink.
+  template <class T>
+  static void Set_Ads(T* _ads) {
+    ads = engine::Ref<engine::Component>(_ads);
+  }
 
   /// Fills the service slots from this object (adding a missing companion, as a required
   /// companion is always there) and keeps the object across scene loads.
@@ -67,6 +75,7 @@ class Toolbox : public engine::Behaviour {
   static engine::Ref<engine::Component> menuHandler;
   static engine::Ref<engine::Component> gameplayScript;
   static engine::Ref<engine::Component> hudListner;
+  static engine::Ref<engine::Component> ads;
 };
 
 }  // namespace game

@@ -188,6 +188,10 @@ void HUDListner::Press_Settings() {
   Manager().Instantiate_SettingsMenu();
 }
 
+void HUDListner::SetCarController(engine::VehicleController* controller) {
+  carController = controller;
+}
+
 void HUDListner::ResetControls() {
   startTime = false;
   accelVal = 0;

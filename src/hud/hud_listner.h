@@ -5,6 +5,7 @@
 // frame; the other buttons call one operation of the vehicle, its camera or the sound manager.
 #include <string>
 
+#include "level/level_hud.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 #include "platform/vehicle/driving_inputs.h"
@@ -19,7 +20,7 @@ class VehicleController;
 
 namespace game {
 
-class HUDListner : public engine::Behaviour {
+class HUDListner : public engine::Behaviour, public LevelHud {
   VH_COMPONENT(HUDListner)
  public:
   enum class ControlType { STEERING = 0, ARROWS = 1 };
@@ -94,21 +95,22 @@ class HUDListner : public engine::Behaviour {
 
   // Display side ---------------------------------------------------------------------------
   void HandleTime();
-  void SetLvlTxt(std::string _str);
+  void SetLvlTxt(std::string _str) override;
   void SetNStartTime(float _val);
   void SetSpeedLimit(float _val);
   void UpdateControls();
   void Press_ControlChange();
   void Press_Pause();
   void Press_Settings();
-  void ResetControls();
+  void ResetControls() override;
   void DisableHUD();
+  void SetCarController(engine::VehicleController* controller) override;
 
   // Driving controls ------------------------------------------------------------------------
   void OnPress_Forward();
   void onClick_Forward();
   void OnRelease_Forward();
-  void OnPress_Reverse();
+  void OnPress_Reverse() override;
   void OnRelease_Reverse();
   void OnPress_HandBrake();
   void OnRelease_Handbrake();

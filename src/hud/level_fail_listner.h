@@ -4,6 +4,7 @@
 // failure in a row), Home (no ad) and, when a rewarded video was ready as it opened, Skip level.
 #include <string>
 
+#include "ads/skip_level_screen.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 
@@ -14,7 +15,7 @@ class Text;
 
 namespace game {
 
-class LevelFailListner : public engine::Behaviour {
+class LevelFailListner : public engine::Behaviour, public SkipLevelScreen {
   VH_COMPONENT(LevelFailListner)
  public:
   engine::Ref<engine::GameObject> skipBtn;
@@ -27,7 +28,7 @@ class LevelFailListner : public engine::Behaviour {
   void Press_Home();
   void Press_SkipLevel();
   /// Called by the ad manager once a skip-level video has paid out.
-  void UnlockAndPlayNextLevel();
+  void UnlockAndPlayNextLevel() override;
   void SetLvlTxt(std::string _str);
 };
 

@@ -3,6 +3,7 @@
 #include "hud/hud_listner.h"
 #include "hud/level_complete_listner.h"
 #include "hud/level_fail_listner.h"
+#include "hud/night_headlights.h"
 #include "hud/pause_listner.h"
 #include "platform/engine/registry.h"
 #include "platform/ui/button.h"
@@ -111,14 +112,12 @@ void RegisterScreens() {
       .Method("Press_Home", &P::Press_Home)
       .Method("SetLvlTxt", &P::SetLvlTxt);
   r.Component<OutOfTimeListner>();
+  r.Component<NightHeadlights>();
 }
 
 }  // namespace
 
 void RegisterHudTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
   RegisterHud();
   RegisterScreens();
 }

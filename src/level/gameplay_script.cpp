@@ -3,12 +3,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/ads_link.h"
 #include "core/game_manager.h"
 #include "core/require.h"
 #include "core/sound_manager.h"
 #include "core/toolbox.h"
-#include "level/hud_link.h"
-#include "level/level_hooks.h"
+#include "level/level_hud.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -37,7 +37,7 @@ void GameplayScript::Start() {
     return;
   }
   gm.Analytics_LevelStart();
-  RequestInterstitialAd();
+  if (AdsLink* ads = Toolbox::Ads()) ads->RequestInterstitialAd();
   StartCoroutine(GameplayTime());
   levelCompleted = false;
   const int selected = PrefsInUse().LastSelectedLevel();
@@ -99,13 +99,12 @@ void GameplayScript::InitEffectOnpoint(std::shared_ptr<engine::Template> effect,
 }
 
 void GameplayScript::EnableHud() {
-  engine::GameObject* hud = hud_link::Hud().gameObject();
-  hud->SetActive(true);
+  HudObject().SetActive(true);
 }
 
 void GameplayScript::DisableHud() {
-  hud_link::ResetControls();
-  hud_link::Hud().gameObject()->SetActive(false);
+  Hud().ResetControls();
+  HudObject().SetActive(false);
 }
 
 engine::Color GameplayScript::Get_RandomColor() {
@@ -120,7 +119,7 @@ void GameplayScript::LevelCompleteHandling() {
   levelCompleted = true;
   if (!Manager().demonstrationRun) Manager().Instantiate_LevelComplete(1);
   // The brake stays applied to the vehicle after the HUD is hidden.
-  hud_link::OnPress_Reverse();
+  Hud().OnPress_Reverse();
   DisableHud();
   HoldVehicle();
   engine::Engine::Current().input().Rumble(kCompleteRumble, 0.3f);

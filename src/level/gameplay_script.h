@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/level_links.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
@@ -23,7 +24,7 @@ namespace game {
 
 class LevelsManager;
 
-class GameplayScript : public engine::Behaviour {
+class GameplayScript : public engine::Behaviour, public LevelRun {
   VH_COMPONENT(GameplayScript)
  public:
   bool testMode = true;
@@ -63,6 +64,7 @@ class GameplayScript : public engine::Behaviour {
  public:
   void Awake() override;
   void Start() override;
+  bool IsLevelsScene() const override { return islevelsScene; }
 
   engine::Routine GameplayTime();
   void StartGame();

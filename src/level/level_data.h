@@ -1,8 +1,9 @@
 #pragma once
 // The description of one level: a read-only data asset at "Templates/LevelsScriptables/" + n.
-// Level set-up reads it once per game scene; the scene loader reads levelGameScene by name.
+// Level set-up reads it once per game scene; the scene loader reads it as a LevelDescription.
 #include <memory>
 
+#include "core/level_links.h"
 #include "platform/engine/resources.h"
 
 namespace engine {
@@ -11,7 +12,7 @@ class AudioClip;
 
 namespace game {
 
-class LevelData : public engine::DataAsset {
+class LevelData : public engine::DataAsset, public LevelDescription {
  public:
   enum class Weather { SUNNY = 0, RAINY = 1, SNOWY = 2 };
 
@@ -25,6 +26,8 @@ class LevelData : public engine::DataAsset {
   bool isRaining = false;
   bool isNight = false;
   std::shared_ptr<engine::AudioClip> bgSound;
+
+  int LevelGameScene() const override { return levelGameScene; }
 };
 
 }  // namespace game

@@ -9,9 +9,9 @@
 #include "core/sound_manager.h"
 #include "core/toolbox.h"
 #include "level/gameplay_script.h"
-#include "level/hud_link.h"
 #include "level/level_data.h"
 #include "level/level_handler.h"
+#include "level/level_hud.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/vehicle/vehicle_camera.h"
@@ -46,7 +46,7 @@ void LevelsManager::LevelDataHandling() {
   curLevelData = engine::Resources::Current().Load<LevelData>(path);
   if (!curLevelData) throw std::runtime_error("level set-up: no level description at " + path);
   if (curLevelData->ShowTutorial) Invoke("PlayTutorial", 3);
-  hud_link::SetLvlTxt("Level " + std::to_string(level + 1));
+  Hud().SetLvlTxt("Level " + std::to_string(level + 1));
   // The level decides the vehicle: it replaces the player's own choice in the record.
   prefs.LastSelectedPlayerObj() = curLevelData->carNumber;
   Require(Toolbox::Soundmanager(), "Toolbox.SoundManager").PlayBGSound(curLevelData->bgSound);
@@ -86,7 +86,7 @@ void LevelsManager::SpawnPlayer() {
   auto* controller = vehicle->GetComponent<engine::VehicleController>();
   if (!controller) throw std::runtime_error("level set-up: " + path + " has no VehicleController");
   Require(run.cameraScript.get(), "GameplayScript.cameraScript").SetTarget(controller);
-  hud_link::SetCarController(*vehicle);
+  Hud().SetCarController(controller);
 }
 
 void LevelsManager::WeaterHandling() {

@@ -1,6 +1,5 @@
 #include "level/register_level_types.h"
 
-#include "core/level_hooks.h"
 #include "level/collectable_handler.h"
 #include "level/gameplay_script.h"
 #include "level/level_data.h"
@@ -134,8 +133,6 @@ void RegisterLevelTypes() {
   RegisterLevelData(r);
   LevelTypesRegistration::RegisterRun(r);
   LevelTypesRegistration::RegisterTriggers(r);
-  SetLevelsSceneReader(
-      [](engine::Component& c) { return static_cast<GameplayScript&>(c).islevelsScene; });
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include "core/game_manager.h"
 #include "core/sound_manager.h"
 #include "hud/screen_services.h"
+#include "menus/main_menu_listner.h"
+#include "menus/menu_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/settings_store.h"
@@ -114,6 +116,14 @@ void DailyReward::CollectReward() {
   currentDay = currentDay < 6 ? currentDay + 1 : 0;
   prefs.LastClaimedRewardTime() = DateTime::Now();
   prefs.RewardDay() = currentDay;
+  // The main menu's coins go up at once. Done last, so a chain without its main menu stops
+  // here with an error line but never leaves the coins paid and the ladder unmoved (a second
+  // claim). Outside the menu scene there is no chain and no coin count to refresh.
+  if (MenuHandler* handler = Toolbox::MenuHandler()) {
+    engine::GameObject* first = handler->menuList.empty() ? nullptr : handler->menuList[0].get();
+    auto* mainMenu = first ? first->GetComponent<MainMenuListner>() : nullptr;
+    hud::Need(mainMenu, "MainMenuListner on MenuHandler.menuList[0]").UpdateTxt();
+  }
 }
 
 void DailyReward::OnPress_Close() {

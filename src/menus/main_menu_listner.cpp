@@ -39,7 +39,6 @@ bool MainMenuListner::DailyRewardDue(const Prefs& prefs, DateTime now, bool firs
 void MainMenuListner::OnEnable() {
   UpdateTxt();
   menus::HideBanner();
-  ShowBadge();
   if (engine::GameObject* fb = fbButton.get()) fb->SetActive(!Constants::fb.empty());
   dialogWasUp = false;
   ShowReviewIfEarned();
@@ -77,10 +76,6 @@ bool MainMenuListner::UnderADialog() const {
 }
 
 void MainMenuListner::Update() {
-  if (hud::PrefsInUse().GoldCoins() != shownCoins) {
-    UpdateTxt();
-    ShowBadge();
-  }
   if (!engine::Engine::Current().input().GetKeyDown(engine::KeyCode::Escape)) return;
   // A dialog over the menu answers the back key itself (the quit dialog closes on it).
   if (dialogWasUp || UnderADialog()) return;
@@ -92,8 +87,10 @@ void MainMenuListner::LateUpdate() {
 }
 
 void MainMenuListner::UpdateTxt() {
-  shownCoins = hud::PrefsInUse().GoldCoins();
-  hud::Need(goldTxt.get(), "MainMenuListner.goldTxt").text = std::to_string(shownCoins);
+  hud::Need(goldTxt.get(), "MainMenuListner.goldTxt").text =
+      std::to_string(hud::PrefsInUse().GoldCoins());
+  // The daily reward calls this after a claim, which is also when the badge goes.
+  ShowBadge();
 }
 
 void MainMenuListner::OnPress_Next() {

@@ -27,11 +27,11 @@ class MainMenuListner : public engine::Behaviour {
 
   /// Each time the main menu becomes active: coins, banner, badge, review.
   void OnEnable() override;
-  /// The device's back key opens the quit dialog while no dialog is over the main menu; coins
-  /// paid by a dialog (the daily reward, the shop) show at once.
+  /// The device's back key opens the quit dialog while no dialog is over the main menu.
   void Update() override;
   void LateUpdate() override;
 
+  /// The coin count (and the daily-reward badge); also called by the daily reward after a claim.
   void UpdateTxt();
   void OnPress_Next();
   void OnPress_Back();
@@ -57,7 +57,6 @@ class MainMenuListner : public engine::Behaviour {
   /// A dialog was over the menu when the last frame ended: an Escape that closes it now is not
   /// the menu's.
   bool dialogWasUp = false;
-  int shownCoins = -1;
 };
 
 }  // namespace game

@@ -1,8 +1,10 @@
 // The dialogs' fields and handlers, as the screen templates bind them.
 #include "menus/coins_effect.h"
 #include "menus/daily_reward.h"
+#include "menus/dialog_fit.h"
 #include "menus/key_remap_panel.h"
 #include "menus/register_menus_types.h"
+#include "menus/setting_choice.h"
 #include "menus/settings_listner.h"
 #include "menus/simple_dialogs.h"
 #include "platform/engine/registry.h"
@@ -24,6 +26,7 @@ void RegisterDialogsTypes() {
         .Field("soundToggle", &S::soundToggle)
         .Field("musicToggle", &S::musicToggle)
         .Field("shadowsToggle", &S::shadowsToggle)
+        .Field("dynamicScaleToggle", &S::dynamicScaleToggle)
         .Field("fullscreenToggle", &S::fullscreenToggle)
         .Field("vsyncToggle", &S::vsyncToggle)
         .Field("wheelToggle", &S::wheelToggle)
@@ -33,6 +36,7 @@ void RegisterDialogsTypes() {
         .Method("OnSoundToggle", &S::OnSoundToggle)
         .Method("OnMusicToggle", &S::OnMusicToggle)
         .Method("OnShadowsToggle", &S::OnShadowsToggle)
+        .Method("OnDynamicScaleToggle", &S::OnDynamicScaleToggle)
         .Method("OnFullscreenToggle", &S::OnFullscreenToggle)
         .Method("OnVsyncToggle", &S::OnVsyncToggle)
         .Method("OnWheelToggle", &S::OnWheelToggle)
@@ -51,6 +55,19 @@ void RegisterDialogsTypes() {
         .Method("Press_Higher", &V::Press_Higher)
         .Method("SetValue", &V::SetValue);
   }
+  {
+    using C = SettingChoice;
+    r.Component<C>()
+        .Field("settingKey", &C::settingKey)
+        .Field("values", &C::values)
+        .Field("labels", &C::labels)
+        .Field("suffix", &C::suffix)
+        .Field("defaultValue", &C::defaultValue)
+        .Field("valueTxt", &C::valueTxt)
+        .Method("Press_Lower", &C::Press_Lower)
+        .Method("Press_Higher", &C::Press_Higher);
+  }
+  r.Component<DialogFit>().Field("margin", &DialogFit::margin);
   {
     using K = KeyRemapPanel;
     r.Component<K>()

@@ -137,9 +137,6 @@ void RegisterRecords(engine::Registry& r) {
 }  // namespace
 
 void RegisterMenuChainTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
   engine::Registry& r = engine::Registry::Get();
   RegisterChain(r);
   RegisterSelections(r);

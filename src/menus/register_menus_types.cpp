@@ -8,9 +8,6 @@
 namespace game {
 
 void RegisterMenusTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
   RegisterMenuChainTypes();
   RegisterDialogsTypes();
   using P = PopupMsgListner;

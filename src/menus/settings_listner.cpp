@@ -8,6 +8,7 @@
 #include "hud/screen_services.h"
 #include "menus/consent.h"
 #include "platform/engine/game_object.h"
+#include "platform/render/scene/frame_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -36,6 +37,7 @@ void SettingsListner::Start() {
   Show(soundToggle, prefs.GameAudio());
   Show(musicToggle, prefs.GameMusic());
   Show(shadowsToggle, ps::Switch(ps::kShadows, true));
+  Show(dynamicScaleToggle, ps::Switch(engine::FrameRenderer::kDynamicScaleSetting, true));
   Show(fullscreenToggle, ps::Switch(ps::kFullscreen, false));
   Show(vsyncToggle, ps::Switch(ps::kVsync, true));
   Show(wheelToggle, prefs.IsSteerControl());
@@ -55,6 +57,11 @@ void SettingsListner::OnMusicToggle() {
 
 void SettingsListner::OnShadowsToggle() {
   ps::SetSwitch(ps::kShadows, IsOn(shadowsToggle, "SettingsListner.shadowsToggle"));
+}
+
+void SettingsListner::OnDynamicScaleToggle() {
+  ps::SetSwitch(engine::FrameRenderer::kDynamicScaleSetting,
+                IsOn(dynamicScaleToggle, "SettingsListner.dynamicScaleToggle"));
 }
 
 void SettingsListner::OnFullscreenToggle() {

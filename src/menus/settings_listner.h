@@ -25,6 +25,8 @@ class SettingsListner : public engine::Behaviour {
   engine::Ref<engine::Toggle> musicToggle;
   // Beyond the two sound switches; each may be left out of a settings template.
   engine::Ref<engine::Toggle> shadowsToggle;
+  /// The renderer lowers the 3D resolution while frames run slow.
+  engine::Ref<engine::Toggle> dynamicScaleToggle;
   engine::Ref<engine::Toggle> fullscreenToggle;
   engine::Ref<engine::Toggle> vsyncToggle;
   engine::Ref<engine::Toggle> wheelToggle;
@@ -40,6 +42,7 @@ class SettingsListner : public engine::Behaviour {
   void OnSoundToggle();
   void OnMusicToggle();
   void OnShadowsToggle();
+  void OnDynamicScaleToggle();
   void OnFullscreenToggle();
   void OnVsyncToggle();
   /// On: the steering wheel; off: the arrow buttons. An open HUD switches at once.

@@ -26,10 +26,6 @@ void ReplayButton::OnPress_Replay() {
 }
 
 void RegisterReplayTypes() {
-  // A second pass would list the fields twice.
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
   engine::Registry& r = engine::Registry::Get();
   r.Component<ReplayButton>().Method("OnPress_Replay", &ReplayButton::OnPress_Replay);
   r.Component<ReplayDirector>().Field("recordPath", &ReplayDirector::recordPath);

@@ -1,4 +1,5 @@
 // What a rewarded video pays, and the skip-level hand-over to the level-fail screen.
+#include "ads/skip_level_screen.h"
 #include "ads/test_ad_listner.h"
 #include "ads_world.h"
 #include "platform/engine/registry.h"
@@ -9,12 +10,12 @@ namespace {
 using game::AdsManager;
 using game::RewardType;
 
-/// Stands in for the level-fail screen: the manager knows it only by its type name.
-class LevelFailListner : public engine::Behaviour {
+/// Stands in for the level-fail screen: the manager knows it only by the interface it implements.
+class LevelFailListner : public engine::Behaviour, public game::SkipLevelScreen {
   VH_COMPONENT(LevelFailListner)
  public:
   int calls = 0;
-  void UnlockAndPlayNextLevel() { ++calls; }
+  void UnlockAndPlayNextLevel() override { ++calls; }
 };
 
 class AdsManagerReward : public AdsWorld {

@@ -2,7 +2,8 @@
 #include "ads/show_banner_handling.h"
 #include "ads/test_ad_listner.h"
 #include "ads_world.h"
-#include "core/ads_hooks.h"
+#include "core/ads_link.h"
+#include "core/toolbox.h"
 #include "platform/engine/registry.h"
 
 namespace adstest {
@@ -94,7 +95,9 @@ TEST_F(AdsPanel, TheLoadingScreensHookHidesTheBannerThroughTheManager) {
   AdsManager* m = StartedManager();
   m->RequestBannerWithSpecs(engine::ads::BannerSize::kStandard, BannerPosition::Top());
   ASSERT_TRUE(Sdk().VisibleBanner());
-  game::HideBannerAd();  // what core's loading screen calls when it goes
+  // What core's loading screen calls when it goes: the manager published in Toolbox.
+  ASSERT_EQ(game::Toolbox::Ads(), static_cast<game::AdsLink*>(m));
+  game::Toolbox::Ads()->HideBannerAd();
   EXPECT_FALSE(Sdk().VisibleBanner());
   EXPECT_EQ(Notes(m).back(), "Hiding banner");
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "core/level_links.h"
 #include "core/loading.h"
 #include "core/register_core_types.h"
 #include "core/sound_manager.h"
@@ -30,9 +31,10 @@ namespace coretest {
 
 /// Stands in for the level description (the level code's LevelData): only the field the scene
 /// choice reads.
-class FixtureLevelData : public engine::DataAsset {
+class FixtureLevelData : public engine::DataAsset, public game::LevelDescription {
  public:
   int levelGameScene = 0;
+  int LevelGameScene() const override { return levelGameScene; }
 };
 
 /// Sits on the fixture loading screen: after each frame's updates it notes the bar's fill and the

@@ -1,6 +1,6 @@
 // The loading screen: from the next frame until the new scene is active, its bar following the
 // load, and the temporary loading screen's two orders of events.
-#include "core/ads_hooks.h"
+#include "core/ads_link.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/image.h"
 #include "scene_load_fixture.h"
@@ -9,13 +9,25 @@ namespace {
 
 using coretest::SceneLoad;
 
+/// Stands in for the ad manager (built above core): counts the banner hides it is asked for.
+class FakeAds : public engine::Behaviour, public game::AdsLink {
+  VH_COMPONENT(FakeAds)
+ public:
+  int bannerHidden = 0;
+  void HideBannerAd() override { ++bannerHidden; }
+  void RequestInterstitialAd() override {}
+};
+
 TEST_F(SceneLoad, SavesFirstThenShowsTheLoadingScreenFromTheNextFrameUntilTheSceneIsActive) {
   game::Toolbox::DB()->prefs.GoldCoins() = 777;
   coretest::FillProbe::samples.clear();
   auto loadingClip = coretest::Tone("loading", 1);
   game::Toolbox::Soundmanager()->Loading = loadingClip;
-  int bannerHidden = 0;
-  game::SetBannerHider([&] { ++bannerHidden; });
+  engine::Registry::Get().Component<FakeAds>();
+  engine::GameObject* adsObject = w.eng().CreateGameObject("Ads");
+  adsObject->DontDestroyOnLoad();
+  auto* ads = adsObject->AddComponent<FakeAds>();
+  game::Toolbox::Set_Ads(ads);
   gm->LoadScene(3, true, 0);
   EXPECT_EQ(w.StoredPrefs().GoldCoins(), 777);  // saved before anything else happens
   EXPECT_EQ(gm->nextSceneIndex, 3);
@@ -31,8 +43,7 @@ TEST_F(SceneLoad, SavesFirstThenShowsTheLoadingScreenFromTheNextFrameUntilTheSce
   }
   EXPECT_EQ(frames, 3);
   EXPECT_EQ(w.Find("Loading"), nullptr);  // it went with the old scene
-  EXPECT_EQ(bannerHidden, 1);
-  game::SetBannerHider({});
+  EXPECT_EQ(ads->bannerHidden, 1);
   auto shots = game::Toolbox::Soundmanager()->audioo->View().oneShots;
   ASSERT_EQ(shots.size(), 1u);  // once, when it was enabled
   EXPECT_EQ(shots[0], loadingClip->pcm());

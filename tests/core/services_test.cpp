@@ -1,6 +1,6 @@
 // Analytics events, the reminder due time and the on-screen debug log.
 #include "core/analytics_service.h"
-#include "core/level_hooks.h"
+#include "core/level_links.h"
 #include "core_world.h"
 #include "platform/ui/text.h"
 
@@ -11,26 +11,23 @@ using engine::analytics::EventKind;
 using engine::analytics::ProgressionStatus;
 
 /// Stands in for the level run until the level code provides it.
-class FakeGameplayScript : public engine::Behaviour {
+class FakeGameplayScript : public engine::Behaviour, public game::LevelRun {
   VH_COMPONENT(FakeGameplayScript)
  public:
   bool islevelsScene = true;
+  bool IsLevelsScene() const override { return islevelsScene; }
 };
 
 class Services : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Registry::Get().Component<FakeGameplayScript>();
-    game::SetLevelsSceneReader(
-        [](engine::Component& c) { return static_cast<FakeGameplayScript&>(c).islevelsScene; });
     w.Launch(0);
     w.Frames(1);
     gm = game::Toolbox::GameManager();
     ASSERT_NE(gm, nullptr);
     game::AnalyticsService::Get().reachability().SetOverride(true);
   }
-  void TearDown() override { game::SetLevelsSceneReader({}); }
-
   FakeGameplayScript* PublishLevelRun(bool islevelsScene) {
     auto* run = w.eng().CreateGameObject("Gameplay")->AddComponent<FakeGameplayScript>();
     run->islevelsScene = islevelsScene;
@@ -114,6 +111,20 @@ TEST_F(Services, LevelEventWithoutALevelRunStopsWithAnErrorAndSendsNothing) {
   size_t before = Events().size();
   EXPECT_THROW(gm->Analytics_LevelStart(), std::runtime_error);
   EXPECT_EQ(Events().size(), before);
+}
+
+TEST_F(Services, ASlotReadAsATypeItsComponentIsNotReadsEmpty) {
+  FakeGameplayScript* run = PublishLevelRun(false);
+  EXPECT_EQ(game::Toolbox::GameplayScript<FakeGameplayScript>(), run);
+  EXPECT_EQ(game::Toolbox::GameplayScript<game::LevelRun>(), static_cast<game::LevelRun*>(run));
+  EXPECT_EQ(game::Toolbox::GameplayScript<coretest::FillProbe>(), nullptr);
+  game::Toolbox::Set_HudListner(run);  // the wrong component in the HUD's slot
+  EXPECT_EQ(game::Toolbox::HUDListner<coretest::FillProbe>(), nullptr);
+  game::Toolbox::Set_HudListner<engine::Component>(nullptr);
+  // A level event reads the run through its interface, so a run that is no LevelRun is missing.
+  game::Toolbox::Set_GameplayScript(
+      w.eng().CreateGameObject("NotARun")->AddComponent<coretest::FillProbe>());
+  EXPECT_THROW(gm->Analytics_LevelStart(), std::runtime_error);
 }
 
 TEST_F(Services, DesignIdsTurnSpacesIntoUnderscoresAndAreDroppedOffline) {

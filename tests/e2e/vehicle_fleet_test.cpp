@@ -1,6 +1,7 @@
 // Every vehicle template of the real assets on a flat floor with real physics: it settles on its
 // four wheels with the body clear of the ground, and at full lock it turns the circle its data
 // sheet quotes, so the van really is the hardest to place and the coupe the quickest to answer.
+// Its drawn wheels are the ones the physics turns and spins, and its lamps follow the switches.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,9 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
 #include "platform/physics/collider.h"
+#include "platform/render/scene/light.h"
+#include "platform/render/scene/mesh_asset.h"
+#include "platform/render/scene/mesh_renderer.h"
 #include "platform/vehicle/driving_inputs.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "tests/support/headless_world.h"
@@ -165,6 +169,140 @@ TEST(VehicleFleet, TheCoupeAnswersTheWheelQuickest) {
     if (name != "Coupe") {
       EXPECT_LT(turned, yaw["Coupe"]) << name;
     }
+  }
+}
+
+/// The mesh an object draws, "" when none.
+std::string MeshOf(const engine::GameObject* go) {
+  auto* r = go ? go->GetComponent<engine::MeshRenderer>() : nullptr;
+  return r && r->mesh ? r->mesh->path : "";
+}
+
+/// Degrees the wheel's axle is turned about the body's up axis, positive to the right.
+float SteerOf(engine::Transform* body, engine::Transform* wheel) {
+  Vec3 axle = wheel->right();
+  return std::atan2(-Dot(axle, body->forward()), Dot(axle, body->right())) * engine::kRad2Deg;
+}
+
+/// The wheel's roll about its axle seen against the body, degrees.
+float RollOf(engine::Transform* body, engine::Transform* wheel) {
+  Vec3 up = wheel->up();
+  return std::atan2(Dot(up, body->forward()), Dot(up, body->up())) * engine::kRad2Deg;
+}
+
+TEST(VehicleFleet, TheDrawnWheelsSteerAndRollWithTheCar) {
+  for (int n = 0; n < VehicleCount(); ++n) {
+    SCOPED_TRACE("vehicle " + std::to_string(n));
+    Fleet f(n);
+    ASSERT_NE(f.car, nullptr);
+    const std::string name = f.car->gameObject()->name;
+    ASSERT_EQ(f.car->wheelModels.size(), 4u);
+    for (const auto& wheel : f.car->wheelModels) {
+      ASSERT_NE(wheel.get(), nullptr);
+      // The model's wheel, not a stand-in shape, and the size of the physics wheel.
+      EXPECT_EQ(MeshOf(wheel->gameObject()), "Models/" + name + "#Wheel");
+      auto* r = wheel->gameObject()->GetComponent<engine::MeshRenderer>();
+      EXPECT_NEAR(r->mesh->bounds.max.y, f.car->settings.wheels[0].radius, 0.02f);
+    }
+    f.w.StepSeconds(1);
+    // Full right lock at a standstill: the front wheels point right, the rear ones ahead.
+    DrivingInputs::turnVal = 1;
+    f.w.StepSeconds(0.5);
+    const float lock = f.car->settings.maxSteerAngle;
+    for (int i = 0; i < 4; ++i) {
+      const float steer = SteerOf(f.body(), f.car->wheelModels[i].get());
+      if (f.car->settings.wheels[i].steered)
+        EXPECT_NEAR(steer, lock, 0.2f * lock) << "wheel " << i;
+      else
+        EXPECT_NEAR(steer, 0.0f, 0.5f) << "wheel " << i;
+    }
+    DrivingInputs::turnVal = -1;
+    f.w.StepSeconds(1);
+    EXPECT_LT(SteerOf(f.body(), f.car->wheelModels[0].get()), -0.8f * lock);
+    DrivingInputs::turnVal = 0;
+    f.w.StepSeconds(0.5);
+    // Rolling ahead, each wheel turns forwards over the top by the distance over its radius.
+    float rolled[4] = {}, last[4];
+    for (int i = 0; i < 4; ++i) last[i] = RollOf(f.body(), f.car->wheelModels[i].get());
+    const Vec3 from = f.body()->position();
+    for (int frame = 0; frame < 90; ++frame) {
+      f.Crawl(8);
+      for (int i = 0; i < 4; ++i) {
+        float now = RollOf(f.body(), f.car->wheelModels[i].get()), d = now - last[i];
+        if (d > 180) d -= 360;
+        if (d < -180) d += 360;
+        rolled[i] += d;
+        last[i] = now;
+      }
+    }
+    const float metres = (f.body()->position() - from).Length();
+    ASSERT_GT(metres, 1.0f);
+    const float expected = metres / f.car->settings.wheels[0].radius * engine::kRad2Deg;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(rolled[i], expected, 0.2f * expected) << "wheel " << i;
+  }
+}
+
+TEST(VehicleFleet, LampsFollowTheSwitchTheBrakeAndReverse) {
+  for (int n = 0; n < VehicleCount(); ++n) {
+    SCOPED_TRACE("vehicle " + std::to_string(n));
+    Fleet f(n);
+    ASSERT_NE(f.car, nullptr);
+    const std::string name = f.car->gameObject()->name;
+    engine::GameObject* head = f.car->headLights.get();
+    engine::GameObject* brake = f.car->brakeLights.get();
+    engine::GameObject* reverse = f.car->reverseLights.get();
+    ASSERT_TRUE(head && brake && reverse);
+    // Each group draws its own glowing node of the model.
+    EXPECT_EQ(MeshOf(head), "Models/" + name + "#HeadLights");
+    EXPECT_EQ(MeshOf(brake), "Models/" + name + "#BrakeLights");
+    EXPECT_EQ(MeshOf(reverse), "Models/" + name + "#ReverseLights");
+    // The headlamp is a spot at the nose that lights the road ahead: its beam meets the ground
+    // in front of the car, well inside its reach.
+    auto* lamp = head->GetComponent<engine::Light>();
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->type, engine::LightType::Spot);
+    f.w.StepSeconds(1);
+    engine::Transform* t = head->transform();
+    EXPECT_GT(f.body()->InverseTransformPoint(t->position()).z,
+              f.car->settings.chassisSize.z / 2 - 0.3f);
+    const Vec3 beam = t->forward();
+    EXPECT_GT(Dot(beam, f.body()->forward()), 0.95f);
+    ASSERT_LT(beam.y, 0.0f);
+    const float reach = t->position().y / -beam.y;
+    EXPECT_LT(reach, lamp->range);
+
+    EXPECT_FALSE(head->activeSelf());
+    f.car->SetHeadLights(true);
+    f.w.StepFrames(1);
+    EXPECT_TRUE(head->activeSelf());
+    f.car->SetHeadLights(false);
+    f.w.StepFrames(1);
+    EXPECT_FALSE(head->activeSelf());
+
+    // Braking while rolling ahead lights the brake lights; held on at a standstill the pedal
+    // puts the gearbox in reverse and backs the car away, the reversing lights on and the brake
+    // lights off (the pedal is the throttle now); the accelerator then brakes the reversing car.
+    for (int i = 0; i < 60 && f.car->CurrentSpeed() < 6; ++i) f.Crawl(8);
+    DrivingInputs::accelVal = 0;
+    EXPECT_FALSE(brake->activeSelf());
+    DrivingInputs::brakeVal = 1;
+    f.w.StepFrames(2);
+    EXPECT_TRUE(brake->activeSelf());
+    EXPECT_FALSE(reverse->activeSelf());
+    const Vec3 from = f.body()->position();
+    ASSERT_TRUE(f.w.StepUntil([&] { return f.car->model()->InReverse(); }, 5));
+    f.w.StepSeconds(1);
+    EXPECT_TRUE(reverse->activeSelf());
+    EXPECT_FALSE(brake->activeSelf());
+    EXPECT_LT(Dot(f.body()->position() - from, f.body()->forward()), -0.1f);
+    DrivingInputs::brakeVal = 0;
+    DrivingInputs::accelVal = 1;
+    f.w.StepFrames(2);
+    EXPECT_TRUE(brake->activeSelf());
+    ASSERT_TRUE(f.w.StepUntil([&] { return !f.car->model()->InReverse(); }, 5));
+    f.w.StepFrames(1);
+    EXPECT_FALSE(reverse->activeSelf());
+    EXPECT_TRUE(f.w.HasNoErrors());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "hud/night_headlights.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "tests/hud/hud_world.h"
@@ -226,6 +227,34 @@ TEST(HudHeadlights, TheSwitchTurnsTheVehiclesHeadLightsOnAndOff) {
   EXPECT_TRUE(w.car()->headLightsOn);
   ASSERT_TRUE(w.w().Click("Headlights"));
   EXPECT_FALSE(w.car()->headLightsOn);
+}
+
+TEST(HudHeadlights, ADarkPlacesWeatherSwitchesThemOnQuietlyAndTheSwitchShowsIt) {
+  HudWorld w;
+  w.Frames(1);
+  engine::GameObject* night = w.w().engine().CreateGameObject("Night");
+  night->SetActive(false);
+  night->AddComponent<game::NightHeadlights>();
+  const size_t shots = w.Effects().size();
+  night->SetActive(true);
+  EXPECT_TRUE(w.car()->headLightsOn);
+  EXPECT_TRUE(w.Widget<engine::Toggle>("Headlights")->isOn);
+  EXPECT_EQ(w.Effects().size(), shots);  // no click of the switch
+  // One press of the switch puts them out again.
+  ASSERT_TRUE(w.w().Click("Headlights"));
+  EXPECT_FALSE(w.car()->headLightsOn);
+  w.Frames(1);
+  EXPECT_FALSE(w.car()->headLights.get() && w.car()->headLights->activeSelf());
+}
+
+TEST(HudHeadlights, ADarkPlacesWeatherWithoutACarDoesNothing) {
+  HudWorld w;
+  w.Frames(1);
+  w.hud()->carController = {};
+  engine::GameObject* night = w.w().engine().CreateGameObject("Night");
+  night->AddComponent<game::NightHeadlights>();
+  EXPECT_FALSE(w.Widget<engine::Toggle>("Headlights")->isOn);
+  EXPECT_TRUE(w.w().HasNoErrors());
 }
 
 TEST(HudRespawn, TwiceWithinThreeSecondsResetsOnce) {

@@ -14,6 +14,7 @@
 #include "core/register_core_types.h"
 #include "core/toolbox.h"
 #include "level/gameplay_script.h"
+#include "level/level_hud.h"
 #include "level/levels_manager.h"
 #include "level/register_level_types.h"
 #include "platform/audio/audio_engine_system.h"
@@ -32,7 +33,7 @@ namespace leveltest {
 
 /// Stands in for the HUD of the game scene: the members level play calls, each call written
 /// down in order. It publishes itself like the real one.
-class FixtureHud : public engine::Behaviour {
+class FixtureHud : public engine::Behaviour, public game::LevelHud {
   VH_COMPONENT(HUDListner)
  public:
   std::string levelTxt;
@@ -40,18 +41,21 @@ class FixtureHud : public engine::Behaviour {
   std::vector<std::string> calls;
 
   void Awake() override { game::Toolbox::Set_HudListner(this); }
-  void SetLvlTxt(std::string s) {
+  void SetLvlTxt(std::string s) override {
     calls.push_back("SetLvlTxt");
     levelTxt = std::move(s);
   }
-  void OnPress_Reverse() {
+  void OnPress_Reverse() override {
     calls.push_back("OnPress_Reverse");
     engine::DrivingInputs::brakeVal = 1;
   }
-  void ResetControls() {
+  void ResetControls() override {
     calls.push_back("ResetControls");
     engine::DrivingInputs::accelVal = 0;
     engine::DrivingInputs::turnVal = 0;
+  }
+  void SetCarController(engine::VehicleController* controller) override {
+    carController = controller;
   }
 };
 

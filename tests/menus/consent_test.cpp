@@ -4,7 +4,6 @@
 #include "core/analytics_service.h"
 #include "core/player_settings.h"
 #include "local_http_server.h"
-#include "menus/settings_listner.h"
 #include "platform/ads/ad_system.h"
 #include "platform/net/web_requests.h"
 #include "tests/menus/dialogs_world.h"
@@ -49,7 +48,7 @@ TEST(Consent, NoEventLeavesTheMachineUntilThePlayerAgreesInTheSettings) {
 
   game::Toolbox::GameManager()->Instantiate_SettingsMenu();
   w.StepFrames(1);
-  w.Find("Settings")->GetComponent<game::SettingsListner>()->OnPress_Tab(3);
+  ASSERT_TRUE(w.Click("TabPrivacy"));
   w.StepFrames(1);
   ASSERT_TRUE(w.Click("PersonalisedAdsSwitch"));
   EXPECT_EQ(SdkConsent(w), ConsentStatus::kYes);

@@ -6,16 +6,20 @@
 #include "core/constants.h"
 #include "core/player_settings.h"
 #include "core/sound_manager.h"
+#include "menus/setting_choice.h"
 #include "menus/settings_listner.h"
 #include "menus/simple_dialogs.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/application.h"
 #include "platform/engine/random.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/settings_store.h"
+#include "platform/render/scene/frame_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_navigator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_system.h"
@@ -102,11 +106,13 @@ TEST_F(Dialogs, KeysAndTheControllerWorkEveryDialog) {
   engine::FocusNavigator& nav = engine::UiSystem::Find()->focus();
   ASSERT_NE(nav.focused(), nullptr);
   EXPECT_EQ(nav.focused()->name, "TabGraphics");
-  w.TapKey(engine::KeyCode::RightArrow);
-  EXPECT_EQ(nav.focused()->name, "TabSound");
+  for (const char* next : {"TabDisplay", "TabSound"}) {
+    w.TapKey(engine::KeyCode::RightArrow);
+    EXPECT_EQ(nav.focused()->name, next);
+  }
   w.TapKey(engine::KeyCode::Return);
   w.StepFrames(1);
-  EXPECT_EQ(s->OpenTab(), 1);
+  EXPECT_EQ(s->OpenTab(), 2);
   for (const char* next : {"TabControls", "TabPrivacy", "SoundSwitch"}) {
     w.TapKey(engine::KeyCode::Tab);  // reading order
     EXPECT_EQ(nav.focused()->name, next);
@@ -132,8 +138,8 @@ TEST_F(Dialogs, SettingsShowTheStoredSwitchesAndMusicOffMutesAtOnce) {
     w.StepFrames(1);
   }
   prefs().GameMusic() = true;
-  auto* s = Open<game::SettingsListner>(&GM::Instantiate_SettingsMenu, "Settings");
-  s->OnPress_Tab(1);
+  ASSERT_NE(Open<game::SettingsListner>(&GM::Instantiate_SettingsMenu, "Settings"), nullptr);
+  ASSERT_TRUE(w.Click("TabSound"));
   w.StepFrames(1);
   ASSERT_TRUE(w.Click("MusicSwitch"));
   EXPECT_FALSE(prefs().GameMusic());
@@ -148,12 +154,18 @@ TEST_F(Dialogs, SettingsSwitchesAndVolumesAreStoredAndApplied) {
   EXPECT_TRUE(s->shadowsToggle->isOn) << "shadows are on until switched off";
   ASSERT_TRUE(w.Click("ShadowsSwitch"));
   EXPECT_EQ(store.GetInt("render.shadows", 1), 0);
+  EXPECT_TRUE(s->dynamicScaleToggle->isOn);
+  ASSERT_TRUE(w.Click("DynamicScaleSwitch"));
+  EXPECT_EQ(store.GetInt(engine::FrameRenderer::kDynamicScaleSetting, 1), 0);
+
+  ASSERT_TRUE(w.Click("TabDisplay"));
+  w.StepFrames(1);
   ASSERT_TRUE(w.Click("FullscreenSwitch"));
   EXPECT_EQ(store.GetInt(ps::kFullscreen), 1);
   ASSERT_TRUE(w.Click("VsyncSwitch"));
   EXPECT_EQ(store.GetInt(ps::kVsync, 1), 0);
 
-  s->OnPress_Tab(1);
+  ASSERT_TRUE(w.Click("TabSound"));
   w.StepFrames(1);
   game::SoundManager* sound = game::Toolbox::Soundmanager();
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.Click("EffectsLower"));
@@ -173,11 +185,115 @@ TEST_F(Dialogs, SettingsSwitchesAndVolumesAreStoredAndApplied) {
                 ->fillAmount,
             0.4f);
 
-  s->OnPress_Tab(2);
+  ASSERT_TRUE(w.Click("TabControls"));
   w.StepFrames(1);
   bool wheel = prefs().IsSteerControl();
   ASSERT_TRUE(w.Click("WheelSwitch"));
   EXPECT_EQ(prefs().IsSteerControl(), !wheel);
+  EXPECT_TRUE(w.HasNoErrors());
+}
+
+TEST_F(Dialogs, RenderChoicesStepTheRenderersKeysHeldAtTheirEnds) {
+  using R = engine::FrameRenderer;
+  engine::SettingsStore& store = w.engine().settings();
+  store.SetInt(R::kScaleSetting, 73);  // a hand-edited file: not a value the screen offers
+  ASSERT_NE(Open<game::SettingsListner>(&GM::Instantiate_SettingsMenu, "Settings"), nullptr);
+  auto shown = [&](const char* choice) {
+    return w.Find(choice)->GetComponent<game::SettingChoice>()->valueTxt->text;
+  };
+  EXPECT_EQ(shown("ResolutionChoice"), "73%") << "what the renderer draws at";
+  EXPECT_EQ(shown("AntialiasChoice"), "FILTER") << "the renderer's own default";
+
+  struct Step {
+    const char* tab;  // opened before the press; nullptr: stays
+    const char* press;
+    const char* key;
+    int value;
+    const char* label;
+  };
+  const Step steps[] = {
+      {"TabGraphics", "ResolutionHigher", R::kScaleSetting, 80, "80%"},  // from 73: just above
+      {nullptr, "ResolutionLower", R::kScaleSetting, 70, "70%"},
+      {nullptr, "ResolutionLower", R::kScaleSetting, 60, "60%"},
+      {nullptr, "ResolutionLower", R::kScaleSetting, 50, "50%"},
+      {nullptr, "ResolutionLower", R::kScaleSetting, 50, "50%"},  // the renderer's floor
+      {nullptr, "AntialiasLower", R::kAntialiasSetting, 0, "OFF"},
+      {nullptr, "AntialiasLower", R::kAntialiasSetting, 0, "OFF"},
+      {nullptr, "AntialiasHigher", R::kAntialiasSetting, 1, "FILTER"},
+      {nullptr, "AntialiasHigher", R::kAntialiasSetting, 2, "4X"},
+      {nullptr, "AntialiasHigher", R::kAntialiasSetting, 2, "4X"},
+      {"TabDisplay", "UiScaleHigher", R::kUiScaleSetting, 105, "105%"},
+      {nullptr, "UiScaleLower", R::kUiScaleSetting, 100, "100%"},
+  };
+  for (const Step& st : steps) {
+    if (st.tab) {
+      ASSERT_TRUE(w.Click(st.tab));
+      w.StepFrames(1);
+    }
+    ASSERT_TRUE(w.Click(st.press)) << st.press;
+    EXPECT_EQ(store.GetInt(st.key, -1), st.value) << st.press << " to " << st.value;
+    std::string choice = st.press;
+    choice = choice.substr(0, choice.find_first_of("LH", 1)) + "Choice";
+    EXPECT_EQ(shown(choice.c_str()), st.label) << st.press;
+  }
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(w.Click("UiScaleHigher"));
+  EXPECT_EQ(store.GetInt(R::kUiScaleSetting), 125) << "the renderer's ceiling";
+
+  // The keyboard reaches the minus and plus like any button.
+  engine::FocusNavigator& nav = engine::UiSystem::Find()->focus();
+  for (int i = 0; i < 20 && (!nav.focused() || nav.focused()->name != "UiScaleLower"); ++i)
+    w.TapKey(engine::KeyCode::Tab);
+  ASSERT_NE(nav.focused(), nullptr);
+  ASSERT_EQ(nav.focused()->name, "UiScaleLower");
+  w.TapKey(engine::KeyCode::Return);
+  w.StepFrames(1);
+  EXPECT_EQ(store.GetInt(R::kUiScaleSetting), 120);
+  EXPECT_TRUE(w.HasNoErrors());
+}
+
+TEST_F(Dialogs, EveryDialogFitsTheScreenAtEveryShapeAndInterfaceSize) {
+  struct Shape {
+    float width, height;
+  };
+  engine::UiSystem& ui = *engine::UiSystem::Find();
+  for (const char* name : {"Settings", "Shop", "QuitMenu", "Review", "SureMenu", "SetName",
+                           "DailyReward", "LowCoins", "Tutorial"}) {
+    const std::string path = std::string(name) == "Tutorial" ? name : std::string("Menues/") + name;
+    engine::GameObject* root =
+        engine::Instantiate(w.engine().resources().Load<engine::Template>(path));
+    ASSERT_NE(root, nullptr) << name;
+    auto* panel = dynamic_cast<engine::RectTransform*>(root->transform()->Find("Panel"));
+    auto* screen = dynamic_cast<engine::RectTransform*>(root->transform());
+    ASSERT_NE(panel, nullptr) << name;
+    for (Shape shape : {Shape{1280, 720}, {1024, 768}, {1680, 720}}) {
+      for (float uiScale : {0.75f, 1.0f, 1.25f}) {
+        ui.SetScreenSize({shape.width, shape.height});
+        ui.SetUserScale(uiScale);
+        w.StepFrames(1);
+        const engine::UiRect p = panel->CanvasBounds(), room = screen->CanvasBounds();
+        const std::string at = std::string(name) + " at " + std::to_string(shape.width) + "x" +
+                               std::to_string(shape.height) + ", ui " + std::to_string(uiScale);
+        EXPECT_GE(p.x, room.x) << at;
+        EXPECT_GE(p.y, room.y) << at;
+        EXPECT_LE(p.xMax(), room.xMax()) << at;
+        EXPECT_LE(p.yMax(), room.yMax()) << at;
+        // Never shrunk where it fits: the 16:9 window at the designed size shows it as drawn.
+        if (shape.width == 1280 && uiScale == 1.0f) {
+          EXPECT_FLOAT_EQ(panel->localScale.x, 1.0f) << at;
+        }
+      }
+    }
+    engine::Destroy(root);
+    w.StepFrames(1);
+  }
+  // Shrunk, the buttons are still where the pointer finds them.
+  ui.SetScreenSize({1024, 768});
+  ui.SetUserScale(1.25f);
+  ASSERT_NE(Open<game::SettingsListner>(&GM::Instantiate_SettingsMenu, "Settings"), nullptr);
+  EXPECT_LT(w.Find("Settings")->transform()->Find("Panel")->localScale.x, 1.0f);
+  ASSERT_TRUE(w.Click("Close"));
+  w.StepFrames(1);
+  EXPECT_EQ(w.Find("Settings"), nullptr);
   EXPECT_TRUE(w.HasNoErrors());
 }
 

@@ -4,7 +4,6 @@
 #include "hud/hud_listner.h"
 #include "hud/key_bindings.h"
 #include "menus/key_remap_panel.h"
-#include "menus/settings_listner.h"
 #include "platform/engine/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -49,8 +48,7 @@ std::string HudLetter(vhtest::HeadlessWorld& w, const char* widget) {
 game::KeyRemapPanel* OpenControls(vhtest::HeadlessWorld& w) {
   game::Toolbox::GameManager()->Instantiate_SettingsMenu();
   w.StepFrames(1);
-  auto* settings = w.Find("Settings")->GetComponent<game::SettingsListner>();
-  settings->OnPress_Tab(2);
+  EXPECT_TRUE(w.Click("TabControls"));
   w.StepFrames(1);
   return w.Find("Remap")->GetComponent<game::KeyRemapPanel>();
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/focus_scope.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "progress/date_time.h"
 
 namespace {
@@ -115,7 +116,7 @@ TEST_F(MenuChain, MainMenuButtonsOpenTheirDialogsAndLinks) {
     ASSERT_TRUE(w.Click(c.button));
     w.StepFrames(1);
     engine::GameObject* opened = Dialog(c.screen);
-    EXPECT_TRUE(opened != nullptr || w.HasLine(std::string("Menues/") + c.screen)) << c.button;
+    EXPECT_NE(opened, nullptr) << c.button << w.HasNoErrors().message();
     if (opened) engine::Destroy(opened);
     w.StepFrames(1);
   }
@@ -133,7 +134,7 @@ TEST_F(MenuChain, EscapeOnTheMainMenuAsksToQuitUnlessADialogIsOver) {
   w.ClearLog();
   w.TapKey(engine::KeyCode::Escape);
   engine::GameObject* quit = Dialog("QuitMenu");
-  EXPECT_TRUE(quit != nullptr || w.HasLine("Menues/QuitMenu"));
+  EXPECT_NE(quit, nullptr);
   if (quit) engine::Destroy(quit);
   w.StepFrames(1);
   // A dialog over the menu answers the back key itself: the menu opens no quit dialog then.
@@ -151,6 +152,42 @@ TEST_F(MenuChain, EscapeOnTheMainMenuAsksToQuitUnlessADialogIsOver) {
   w.TapKey(engine::KeyCode::Escape);
   EXPECT_FALSE(w.HasLine("Menues/QuitMenu"));
   EXPECT_EQ(Dialog("QuitMenu"), nullptr);
+}
+
+TEST_F(MenuChain, ClaimingTheDailyRewardRaisesTheMainMenusCoinsAtOnce) {
+  OpenMenu([](game::Prefs& p) { p.GoldCoins() = 5; });
+  auto* menu = handler().menuList[0]->GetComponent<game::MainMenuListner>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->goldTxt->text, "5");
+  EXPECT_TRUE(menu->dailyRewardBadge->activeSelf()) << "the first claim is due";
+  ASSERT_TRUE(w.Click("DailyRewardButton"));
+  w.StepFrames(1);
+  ASSERT_TRUE(w.Click("Collect"));
+  EXPECT_EQ(menu->goldTxt->text, "15") << "by the claim itself, before any frame";
+  EXPECT_FALSE(menu->dailyRewardBadge->activeSelf());
+  ASSERT_TRUE(w.Click("Close"));
+  w.StepFrames(1);
+  EXPECT_EQ(menu->goldTxt->text, "15");
+  EXPECT_TRUE(w.HasNoErrors());
+
+  // A chain whose first screen lost its main menu: the claim still pays once and moves the
+  // ladder on, and only the refresh stops with an error line.
+  engine::GameObject* stray =
+      w.engine().CreateGameObject("Stray", nullptr, std::make_unique<engine::RectTransform>());
+  handler().menuList[0] = stray;
+  prefs().LastClaimedRewardTime() = prefs().LastClaimedRewardTime().AddHours(-24);
+  manager().Instantiate_DailyReward();
+  w.StepFrames(1);
+  ASSERT_TRUE(w.Click("Collect"));
+  EXPECT_EQ(prefs().GoldCoins(), 35);
+  EXPECT_EQ(prefs().RewardDay(), 2);
+  EXPECT_TRUE(w.HasLine("MainMenuListner on MenuHandler.menuList[0]"));
+  w.StepFrames(1);
+  ASSERT_TRUE(w.Click("Close"));
+  w.StepFrames(1);
+  manager().Instantiate_DailyReward();
+  w.StepFrames(1);
+  EXPECT_FALSE(w.Find("Collect")->GetComponent<engine::Button>()->interactable) << "not due again";
 }
 
 struct BadgeCase {
@@ -193,8 +230,7 @@ TEST_F(MenuChain, TheReviewIsAskedOnceAfterComingBackFromANewlyCompletedLevel) {
   EXPECT_FALSE(w.HasLine("Menues/Review")) << "nothing newly completed";
   complete(prefs(), 4);
   ReloadMenu();
-  bool asked = Dialog("Review") != nullptr || w.HasLine("Menues/Review");
-  EXPECT_TRUE(asked) << "four completed, the fourth just now";
+  EXPECT_NE(Dialog("Review"), nullptr) << "four completed, the fourth just now";
   if (engine::GameObject* r = Dialog("Review")) engine::Destroy(r);
   complete(prefs(), 5);
   w.ClearLog();

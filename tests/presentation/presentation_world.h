@@ -12,6 +12,7 @@
 #include "core/sound_manager.h"
 #include "core/toolbox.h"
 #include "level/gameplay_script.h"
+#include "level/level_hud.h"
 #include "level/register_level_types.h"
 #include "platform/audio/audio_clip_asset.h"
 #include "platform/audio/audio_engine_system.h"
@@ -31,11 +32,14 @@
 namespace prestest {
 
 /// Stands in for the HUD: publishes itself, so the level run can switch it on and off.
-class FixtureHud : public engine::Behaviour {
+class FixtureHud : public engine::Behaviour, public game::LevelHud {
   VH_COMPONENT(HUDListner)
  public:
   void Awake() override { game::Toolbox::Set_HudListner(this); }
-  void ResetControls() {}
+  void SetLvlTxt(std::string) override {}
+  void OnPress_Reverse() override {}
+  void ResetControls() override {}
+  void SetCarController(engine::VehicleController*) override {}
 };
 
 inline void RegisterAll() {

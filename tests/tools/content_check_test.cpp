@@ -36,6 +36,12 @@ TEST(ContentCheck, EachKindOfFaultIsReportedWithItsPlace) {
       "'Materials/Nowhere' (Resources: no resource 'Materials/Nowhere' (Material))",
       "Resources/Templates/Bad/Mesh.json: /root/components/0/mesh: missing mesh 'Models/Nobody' "
       "(neither a primitive nor a model under Resources/)",
+      // A model's node, a model and a material's picture that are not there.
+      "Resources/Templates/Bad/ModelNode.json: /root/components/0/mesh: mesh "
+      "'Models/TwoMaterials#Wheel_FL': the model has no node 'Wheel_FL'",
+      "Resources/Templates/Bad/Model.json: /root/components/0/model: missing asset "
+      "'Models/Crates'",
+      "Resources/Materials/NoPicture.json: /mainTexture: missing asset 'Textures/nothing'",
       // Paths the game forms from the default record (six levels, two vehicles).
       "Resources/Templates/Levels/5.json: missing level template (the default record in "
       "Scenes/Start.json has 6 levels)",
@@ -63,11 +69,13 @@ TEST(ContentCheck, EachKindOfFaultIsReportedWithItsPlace) {
   std::string all;
   for (const std::string& l : lines) {
     all += l + "\n";
-    // The sound level, the vehicle and the good game scene raise nothing.
+    // The sound level, the vehicle, the good game scene and the model's real nodes raise
+    // nothing.
     EXPECT_EQ(l.find("Levels/0.json"), std::string::npos) << l;
     EXPECT_EQ(l.find("LevelsScriptables/0.json"), std::string::npos) << l;
     EXPECT_EQ(l.find("PlayerObj/0.json"), std::string::npos) << l;
     EXPECT_EQ(l.find("Scenes/Game.json"), std::string::npos) << l;
+    EXPECT_EQ(l.find("GoodModel.json"), std::string::npos) << l;
   }
   // Nothing else but the factory's other screens.
   size_t screens = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {

@@ -7,18 +7,17 @@ from level_kit import obj, shape, solid, box, mr, building, tree, lamp_post, hou
 
 # Weather: each object brings its sky, fog and light; rain and snow fall over the play area.
 
-def streaks(z0=-30):
-    return obj("RainStreaks", children=[shape(
-        "Streak%d" % i, "box", "RainStreak", pos=[(i % 8) * 6 - 21, 3 + (i * 7) % 9,
-                                                  (i // 8) * 8 + z0],
-        rot=[8, 0, 0], scale=[0.03, 1.1, 0.03], shadows=False) for i in range(64)])
+def rain(intensity=0.8):
+    return {"type": "Precipitation", "kind": "Rain", "intensity": intensity}
 
 
-def flakes(z0=-45):
-    return obj("Flakes", children=[shape(
-        "Flake%d" % i, "sphere", "Flake", pos=[(i % 8) * 6 - 21, 2 + (i * 5) % 9,
-                                               (i // 8) * 8 + z0],
-        scale=[0.12, 0.12, 0.12], shadows=False) for i in range(64)])
+def snow(intensity=0.4):
+    # A light cover, so the bay lines still show through; many flakes to make up for it.
+    return {"type": "Precipitation", "kind": "Snow", "intensity": intensity, "count": 1800}
+
+
+# Dark places: the car's headlights are on from the start.
+HEADLIGHTS = {"type": "NightHeadlights"}
 
 
 def settings(**fields):
@@ -35,31 +34,30 @@ def day_weather():
         ambientLight="#6A7486FF", skyTopColor="#3F7FD8FF", skyHorizonColor="#CFE4F7FF")],
         children=[light("SunLight", [45, -35, 0], 1.35, "#FFF4DCFF"),
                   shape("SunDisc", "sphere", "SunDisc", pos=[120, 160, 90], scale=[14, 14, 14])])
-    rain = obj("Rain", oid="rain", active=False, comps=[settings(
+    wet = obj("Rain", oid="rain", active=False, comps=[settings(
         ambientLight="#3A4048FF", fog=True, fogColor="#5A626BFF", fogStartDistance=15,
         fogEndDistance=140, skyTopColor="#3C434CFF", skyHorizonColor="#6B737CFF",
-        skyBottomColor="#2E3237FF", defaultLight=False)], children=[
-        light("DimLight", [60, 20, 0], 0.45, "#B8C6D8FF", "None"), streaks()])
-    snow = obj("Snow", oid="snow", active=False, comps=[settings(
+        skyBottomColor="#2E3237FF", defaultLight=False), rain()], children=[
+        light("DimLight", [60, 20, 0], 0.45, "#B8C6D8FF", "None")])
+    snowy = obj("Snow", oid="snow", active=False, comps=[settings(
         ambientLight="#8E96A2FF", fog=True, fogColor="#D9DEE4FF", fogStartDistance=20,
         fogEndDistance=180, skyTopColor="#AEB8C4FF", skyHorizonColor="#E6EAEFFF",
-        skyBottomColor="#C9CED4FF")], children=[
-        shape("GroundTint", "box", "SnowTint", pos=[0, 0.004, 0], scale=[300, 0.004, 300],
-              shadows=False), flakes()])
-    return [sun, rain, snow]
+        skyBottomColor="#C9CED4FF"), snow()])
+    return [sun, wet, snowy]
 
 
 def garage_weather():
     """Under a roof: strip lights and whatever daylight comes in at the ramps; the weather
     outside only tints it."""
-    def lit(name, oid, ambient, horizon, fog, intensity):
+    def lit(name, oid, ambient, horizon, fog, intensity, falling=()):
         return obj(name, oid=oid, active=False, comps=[settings(
             ambientLight=ambient, fog=True, fogColor=fog, fogStartDistance=12,
             fogEndDistance=90, skyGradient=False, skyTopColor=horizon, skyHorizonColor=horizon,
-            skyBottomColor=horizon, defaultLight=False)],
+            skyBottomColor=horizon, defaultLight=False), HEADLIGHTS] + list(falling),
             children=[light("StripLight", [85, 10, 0], intensity, "#F3EBD2FF", "None")])
     return [lit("Sun", "sun", "#5A5A58FF", "#1A1B1DFF", "#26282BFF", 0.75),
-            lit("Rain", "rain", "#44484CFF", "#15171AFF", "#1F2226FF", 0.6),
+            # Only the roof deck's levels are rainy, and the rain falls there.
+            lit("Rain", "rain", "#44484CFF", "#15171AFF", "#1F2226FF", 0.6, [rain(0.7)]),
             lit("Snow", "snow", "#5C6268FF", "#1C1F24FF", "#2A2F35FF", 0.65)]
 
 
@@ -68,22 +66,20 @@ def night_weather():
     clear = obj("Sun", oid="sun", active=False, comps=[settings(
         ambientLight="#323A4CFF", fog=True, fogColor="#0B0F18FF", fogStartDistance=30,
         fogEndDistance=170, skyTopColor="#03050AFF", skyHorizonColor="#18223AFF",
-        skyBottomColor="#05070BFF", defaultLight=False)], children=[
+        skyBottomColor="#05070BFF", defaultLight=False), HEADLIGHTS], children=[
         light("Moonlight", [35, 140, 0], 0.35, "#9FB4E0FF"),
         shape("Moon", "sphere", "MoonDisc", pos=[-90, 80, 140], scale=[8, 8, 8])])
-    rain = obj("Rain", oid="rain", active=False, comps=[settings(
+    wet = obj("Rain", oid="rain", active=False, comps=[settings(
         ambientLight="#2A3140FF", fog=True, fogColor="#0E1218FF", fogStartDistance=12,
         fogEndDistance=110, skyTopColor="#05070AFF", skyHorizonColor="#141A24FF",
-        skyBottomColor="#05070AFF", defaultLight=False)], children=[
-        light("Moonlight", [55, 140, 0], 0.2, "#8FA0C0FF", "None"), streaks()])
-    snow = obj("Snow", oid="snow", active=False, comps=[settings(
+        skyBottomColor="#05070AFF", defaultLight=False), rain(), HEADLIGHTS], children=[
+        light("Moonlight", [55, 140, 0], 0.2, "#8FA0C0FF", "None")])
+    snowy = obj("Snow", oid="snow", active=False, comps=[settings(
         ambientLight="#343C4CFF", fog=True, fogColor="#1C222EFF", fogStartDistance=20,
         fogEndDistance=140, skyTopColor="#070A12FF", skyHorizonColor="#28324AFF",
-        skyBottomColor="#0A0D14FF", defaultLight=False)], children=[
-        light("Moonlight", [40, 140, 0], 0.3, "#B4C4E8FF"),
-        shape("GroundTint", "box", "SnowTint", pos=[0, 0.004, 0], scale=[300, 0.004, 300],
-              shadows=False), flakes()])
-    return [clear, rain, snow]
+        skyBottomColor="#0A0D14FF", defaultLight=False), snow(), HEADLIGHTS], children=[
+        light("Moonlight", [40, 140, 0], 0.3, "#B4C4E8FF")])
+    return [clear, wet, snowy]
 
 
 def game_scene(index, name, environments, weather, ground="Asphalt"):
@@ -123,7 +119,7 @@ def game1():
         building("BlockWest", -42, 0, 14, 24, 70, "BuildingB"),
         building("BlockEast", 42, 0, 14, 12, 70),
         building("BlockSouth", 0, -62, 60, 9, 14),
-    ] + [lamp_post("Lamp%d" % i, x, z) for i, (x, z) in
+    ] + [lamp_post("Lamp%d" % i, x, z, face=(0, z)) for i, (x, z) in
          enumerate([(-30, -30), (30, -30), (-30, 30), (30, 30)])])
     open_lot = env("OpenLot", "openLot", [
         tree("Tree%d" % i, x, z) for i, (x, z) in enumerate(
@@ -163,7 +159,7 @@ def game2():
         building("Skyline0", -60, 80, 30, 40, 20, "BuildingA"),
         building("Skyline1", 10, 95, 40, 28, 20, "BuildingB"),
         building("Skyline2", 70, 60, 24, 52, 24, "BuildingA"),
-    ] + [lamp_post("Lamp%d" % i, x, z, height=5) for i, (x, z) in
+    ] + [lamp_post("Lamp%d" % i, x, z, height=5, face=(0, z)) for i, (x, z) in
          enumerate([(-36, -30), (36, -30), (-36, 10), (36, 10)])]
     roof = env("RoofDeck", "roofDeck", parapet)
     # The roof deck sees the sky: its own weather objects would be the day's, but one scene has
@@ -202,17 +198,18 @@ def game3():
     for x in (38.8, 41.4, 44):
         for z in (-40, -26, -12, 2, 16, 30):
             yard_stacks.append(stack("StackE%d" % i, x, z, 0, 1 + (i * 5) % 3, i)); i += 1
-    lamps = [lamp_post("Floodlight%d" % i, x, z, height=9) for i, (x, z) in
+    lamps = [lamp_post("Floodlight%d" % i, x, z, height=9, lit=True, face=(0, z)) for i, (x, z) in
              enumerate([(-35, -45), (35, -45), (-35, -5), (35, -5), (-35, 35), (35, 35)])]
     yard = env("ContainerYard", "yard", yard_stacks + lamps + [
-        crane("Crane", 0, 62), solid("Office", [-20, 2, -66], [14, 4, 8], "BuildingB")])
+        crane("Crane", 0, 62), solid("Office", [-20, 2, -66], [14, 4, 8], "OfficeNight")])
     quay = env("Quay", "quay", [
         shape("Water", "box", "Water", pos=[0, -0.3, 95], scale=[300, 0.2, 100], shadows=False),
         solid("QuayEdge", [0, 0.25, 45.2], [120, 0.5, 0.6], "Kerb"),
         shape("ShipHull", "box", "ShipHull", pos=[10, 4, 66], scale=[90, 10, 18]),
         shape("ShipBridge", "box", "BuildingA", pos=[40, 12, 66], scale=[12, 8, 14]),
         crane("CraneA", -20, 55), crane("CraneB", 25, 55),
-    ] + [lamp_post("QuayLamp%d" % i, x, 42, height=8) for i, x in enumerate((-30, -10, 10, 30))]
+    ] + [lamp_post("QuayLamp%d" % i, x, 42, height=8, lit=True, face=(x, 0))
+         for i, x in enumerate((-30, -10, 10, 30))]
         + [stack("Stack%d" % j, x, -50, 90, 1 + j % 2, j) for j, x in
            enumerate((-30, -16, -2, 12, 26))])
     game_scene(4, "Game3", [yard, quay], night_weather(), ground="YardConcrete")
@@ -232,7 +229,7 @@ def game4():
                       scale=[2.2, 0.04, 100], shadows=False) for i, x in enumerate((-9, 9))]
     trees = [tree("Tree%d" % i, x, z) for i, (x, z) in enumerate(
         [(-11, -36), (11, -20), (-11, -2), (11, 15), (-11, 32), (11, 34)])]
-    lamps = [lamp_post("StreetLamp%d" % i, x, z, height=5) for i, (x, z) in
+    lamps = [lamp_post("StreetLamp%d" % i, x, z, height=5, face=(0, z)) for i, (x, z) in
              enumerate([(-10.5, -50), (10.5, -30), (-10.5, -10), (10.5, 10), (-10.5, 30)])]
     road = env("Street", "street", street + lawns + pavement + trees + lamps)
     cul = [house("HouseN%d" % i, x, 36, 10, 9, colours[i % 3], heading=180)

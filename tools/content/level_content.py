@@ -16,41 +16,42 @@ from level_kit import write  # noqa: E402
 # Materials ------------------------------------------------------------------------------------
 
 MATERIALS = {
-    "Asphalt": {"color": "#3A3D42FF"},
-    "Line": {"color": "#F4F1EAFF"},
-    "Concrete": {"color": "#9A9A96FF"},
-    "BuildingA": {"color": "#7D8A96FF"},
-    "BuildingB": {"color": "#A0866CFF"},
-    "Lamp": {"color": "#4A4F55FF"},
+    # The ground is a 300 m box: one repeat of the 128-pixel pictures every 4 m.
+    "Asphalt": {"color": "#9FA3A9FF", "mainTexture": "Textures/asphalt", "textureScale": [75, 75],
+                "smoothness": 0.1},
+    "Line": {"color": "#F4F1EAFF", "mainTexture": "Textures/paint", "textureScale": [1, 3],
+             "smoothness": 0.2},
+    "FloorArrow": {"color": "#F4F1EADD", "mainTexture": "Textures/arrow", "transparent": True,
+                   "smoothness": 0.2},
+    "Concrete": {"color": "#C4C4C0FF", "mainTexture": "Textures/concrete", "textureScale": [2, 6]},
+    "BuildingA": {"color": "#A9B4BEFF", "mainTexture": "Textures/facade", "textureScale": [6, 3]},
+    "BuildingB": {"color": "#C9AE94FF", "mainTexture": "Textures/facade", "textureScale": [4, 4]},
+    # At night the offices' windows are lit.
+    "OfficeNight": {"color": "#8E98A2FF", "mainTexture": "Textures/facade", "textureScale": [4, 2],
+                    "emissionColor": "#FFD89AFF", "emissionMap": "Textures/facade_glow"},
     "Trunk": {"color": "#5B4331FF"},
     "Crown": {"color": "#2F6B3AFF"},
     "Fence": {"color": "#6E5A45FF"},
-    "ParkedRed": {"color": "#A8322DFF"},
-    "ParkedBlue": {"color": "#2C5C8FFF"},
-    "ParkedSilver": {"color": "#B8BCC2FF"},
-    "ParkedGreen": {"color": "#3E7D4FFF"},
+    "ParkedRed": {"color": "#A8322DFF", "smoothness": 0.75, "reflectivity": 0.2},
+    "ParkedBlue": {"color": "#2C5C8FFF", "smoothness": 0.75, "reflectivity": 0.2},
+    "ParkedSilver": {"color": "#B8BCC2FF", "smoothness": 0.8, "reflectivity": 0.25},
+    "ParkedGreen": {"color": "#3E7D4FFF", "smoothness": 0.75, "reflectivity": 0.2},
     "Cone": {"color": "#F07A1AFF"},
-    "Kerb": {"color": "#C9B458FF"},
-    "Wall": {"color": "#8C8A84FF"},
+    "Kerb": {"color": "#E0CC6AFF", "mainTexture": "Textures/kerb", "textureScale": [6, 1]},
+    "Wall": {"color": "#B0AEA8FF", "mainTexture": "Textures/concrete", "textureScale": [4, 1]},
     "Trolley": {"color": "#6D7A84FF"},
     "BarrierArm": {"color": "#E43B2EFF"},
     "Post": {"color": "#DDDDDDFF"},
     "ObstacleHit": {"color": "#FF2A2AFF", "emissionColor": "#B01010FF"},
     "Coin": {"color": "#F2C230FF", "emissionColor": "#6A4E00FF"},
-    "CarCompact": {"color": "#1F9E9AFF"},
-    "CarLarge": {"color": "#23395BFF"},
-    "Glass": {"color": "#1B232CFF"},
-    "Tyre": {"color": "#151515FF"},
     "Turbo": {"color": "#6FC3FF99", "unlit": True, "transparent": True},
     "Flame": {"color": "#FF8A2ACC", "unlit": True, "transparent": True},
     "SunDisc": {"color": "#FFF3B0FF", "unlit": True},
-    "RainStreak": {"color": "#C8D6E6AA", "unlit": True, "transparent": True},
-    "Flake": {"color": "#FFFFFFFF", "unlit": True},
-    "SnowTint": {"color": "#F2F5F8B0", "transparent": True},
     "Bollard": {"color": "#E8C21CFF"},
-    "Pillar": {"color": "#B9B6AEFF"},
-    "GarageWall": {"color": "#6F6D68FF"},
-    "GarageFloor": {"color": "#55575AFF"},
+    "Pillar": {"color": "#D4D1C8FF", "mainTexture": "Textures/concrete", "textureScale": [1, 3]},
+    "GarageWall": {"color": "#9A968EFF", "mainTexture": "Textures/concrete", "textureScale": [12, 1]},
+    "GarageFloor": {"color": "#8E9094FF", "mainTexture": "Textures/concrete", "textureScale": [75, 75],
+                    "smoothness": 0.15},
     "LockupWall": {"color": "#8E8574FF"},
     "GarageDoor": {"color": "#C7CBD0FF"},
     "LampGlow": {"color": "#FFF1C8FF", "emissionColor": "#FFE2A0FF"},
@@ -64,7 +65,8 @@ MATERIALS = {
     "Window": {"color": "#2B3A4AFF", "emissionColor": "#3A3320FF"},
     "Water": {"color": "#0E2230FF"},
     "ShipHull": {"color": "#3A2A2AFF"},
-    "YardConcrete": {"color": "#4C4D4EFF"},
+    "YardConcrete": {"color": "#7A7C80FF", "mainTexture": "Textures/concrete",
+                     "textureScale": [60, 60], "smoothness": 0.1},
     "MoonDisc": {"color": "#E6ECFFFF", "unlit": True},
     "Forklift": {"color": "#F0B21EFF", "emissionColor": "#3A2A00FF"},
     "HouseA": {"color": "#D8CDB8FF"},
@@ -103,10 +105,10 @@ def one_way(name, path, a, b, seconds):
 
 
 write("Resources/Anim/CarCrossing.json",
-      one_way("Cross", "CrossingCar", [-40, 0.72, 0], [10, 0.72, 0], 10))
+      one_way("Cross", "CrossingCar", [-40, 0, 0], [10, 0, 0], 10))
 write("Resources/Anim/Forklift.json", one_way("Cross", "Forklift", [-45, 1.1, -10], [5, 1.1, -10], 10))
 write("Resources/Anim/NeighbourCar.json",
-      one_way("Cross", "NeighbourCar", [-28, 0.72, -20], [30, 0.72, -20], 11.6))
+      one_way("Cross", "NeighbourCar", [-28, 0, -20], [30, 0, -20], 11.6))
 # The barrier arm pivots at the post: level across the lane when closed, raised when open.
 write("Resources/Anim/Barrier.json", {
     "asset": "AnimatorController",

@@ -79,10 +79,25 @@ def obstacle(name, pos, size, material, rot=None, hit=True, mesh="box", collider
 PAINTS = ["ParkedRed", "ParkedBlue", "ParkedSilver", "ParkedGreen"]
 
 
+def car_obstacle(name, pos, size, paint, rot=None, model="Hatchback", centre_y=None):
+    """A car to keep clear of: its collider `size` stands on the ground at `pos`, and it is drawn
+    with a vehicle's model (make_vehicle_models.py) whose paint is `paint`: the blink of a hit
+    repaints the body, the glass, lamps and wheels stay."""
+    lift = round(size[1] / 2, 3) if centre_y is None else centre_y
+    comps = [box(size, center=[0, lift, 0]),
+             {"type": "MeshRenderer", "mesh": "Models/%s#Body:own" % model,
+              "material": "Materials/" + paint},
+             {"type": "OnHitEffect", "onHitMaterial": "Materials/ObstacleHit"}]
+    return obj(name, pos=pos, rot=rot, tag="Obstacle", comps=comps, children=[
+        obj("Details", comps=[{"type": "MeshRenderer", "mesh": "Models/%s#Details" % model}]),
+        obj("Wheels", comps=[{"type": "MeshRenderer", "mesh": "Models/%s#Wheels" % model}])])
+
+
 def parked_car(name, x, z, heading=0, large=False):
     size = [2.0, 1.5, 4.8] if large else [1.75, 1.45, 4.1]
     paint = PAINTS[sum(map(ord, name)) % len(PAINTS)]
-    return obstacle(name, [x, size[1] / 2, z], size, paint, rot=[0, heading, 0])
+    return car_obstacle(name, [x, 0, z], size, paint, rot=[0, heading, 0],
+                        model="Saloon" if large else "Hatchback")
 
 
 def cone(name, x, z, hit=True):
@@ -146,6 +161,9 @@ def bay(name, x, z, width, length, car, heading=0, back_line=True):
     if back_line:
         lines.append(shape("LineBack", "box", "Line", pos=[0, 0.01, length / 2],
                            scale=[width, 0.02, 0.12]))
+    # A floor arrow at the mouth, pointing in.
+    lines.append(shape("Arrow", "quad", "FloorArrow", pos=[0, 0.015, -length / 2 + 1.3],
+                       rot=[90, 0, 0], scale=[0.9, 1.8, 1], shadows=False))
     return obj(name, pos=[x, 0, z], rot=[0, heading, 0], children=lines + [
         obj("Finish", tag="finish", pos=[0, FINISH_HEIGHT, 0], comps=[box(inner, trigger=True)]),
         # A pulsing arrow over the bay and an edge-of-screen pointer to it.
@@ -221,12 +239,27 @@ def tree(name, x, z):
         shape("Crown", "sphere", "Crown", pos=[0, 4.6, 0], scale=[3.2, 3.0, 3.2])])
 
 
-def lamp_post(name, x, z, height=6, head="LampGlow"):
+# The lamp post model (tools/models/make_models.py) is 5 m high, its lamp on an arm 1.25 m out
+# along the model's +z at 4.85 m.
+LAMP_MODEL_HEIGHT = 5.0
+LAMP_AT = (0.0, 4.85, 1.25)
+
+
+def lamp_post(name, x, z, height=6, lit=False, face=(0.0, 0.0)):
+    """A lamp post `height` high whose arm reaches towards the point `face`; `lit` posts throw
+    light (a point light at the lamp), the others only glow. The collider is the post's."""
+    k = height / LAMP_MODEL_HEIGHT
+    yaw = round(math.degrees(math.atan2(face[0] - x, face[1] - z)), 1)
+    lamp = []
+    if lit:
+        # Just under the lens (the post's frame is scaled with it).
+        lamp = [obj("Light", pos=[LAMP_AT[0], LAMP_AT[1] - 0.3, LAMP_AT[2]], comps=[
+            {"type": "Light", "lightType": "Point", "range": round(7 + 2.2 * height, 1),
+             "color": [1, 0.86, 0.62], "intensity": 1.7, "shadows": "None"}])]
     return obj(name, pos=[x, 0, z], comps=[box([0.25, height, 0.25], center=[0, height / 2, 0])],
-               children=[shape("Pole", "box", "Lamp", pos=[0, height / 2, 0],
-                               scale=[0.2, height, 0.2]),
-                         shape("Head", "box", head, pos=[0, height, 0], scale=[0.9, 0.2, 0.5],
-                               shadows=False)])
+               children=[obj("Post", rot=[0, yaw, 0], scale=[round(k, 3)] * 3,
+                             comps=[{"type": "MeshRenderer", "mesh": "Models/LampPost"}],
+                             children=lamp)])
 
 
 def house(name, x, z, w, d, material, heading=0):

@@ -2,7 +2,7 @@
 game scenes. Each level names its scene's build index, its environment there, its vehicle, its
 weather, its spawn point (x, z, yaw), its objects, and the route its reference drive follows
 (docs/level.md). `level` returns the level's coin count; `write_all` returns the list."""
-from level_kit import (level, bay, row, parked_car, cone, bollard, kerb, wall, pillar, container,
+from level_kit import (level, bay, row, parked_car, car_obstacle, cone, bollard, kerb, wall, pillar, container,
                        hedge, coins, moving, barrier, obstacle, shape, obj, go, back, turn, STOP,
                        wait_open, wait_clear)
 
@@ -198,8 +198,8 @@ def level9():
     out = barrier(-20, -20, 4.0)
     out += [wall("GateWallW", -29.5, -20, 15.0), wall("GateWallE", -5.5, -20, 25.0)]
     out += [obj("CarCrossing", comps=[{"type": "Animator", "controller": "Anim/CarCrossing"}],
-                children=[obstacle("CrossingCar", [-34, 0.72, 0], [1.8, 1.45, 4.3], "ParkedBlue",
-                                   rot=[0, 90, 0])])]
+                children=[car_obstacle("CrossingCar", [-34, 0, 0], [1.8, 1.45, 4.3], "ParkedBlue",
+                                       rot=[0, 90, 0], centre_y=0.72)])]
     out += row("Parked", -14, 28, 5, 2, 3.2, 6.0, SALOON)
     out += [pillar("BayPillar%d" % i, x, 24.6) for i, x in enumerate((-22.0, -15.9, -12.1, -6.0))]
     out += pillars("Pillar", (-26, -12), (-40, -30))
@@ -362,8 +362,8 @@ def level18():
     # A neighbour's car crosses the close: wait for it, then reverse into a driveway.
     out = [kerb("KerbW", -6, -32, 16, along_x=False), kerb("KerbE", 6, -32, 16, along_x=False)]
     out += [obj("NeighbourRun", comps=[{"type": "Animator", "controller": "Anim/NeighbourCar"}],
-                children=[obstacle("NeighbourCar", [-34, 0.72, -20], [1.8, 1.45, 4.3], "ParkedRed",
-                                   rot=[0, 90, 0])])]
+                children=[car_obstacle("NeighbourCar", [-34, 0, -20], [1.8, 1.45, 4.3], "ParkedRed",
+                                       rot=[0, 90, 0], centre_y=0.72)])]
     out += [bay("Bay", 10.4, 4, 3.6, 6.0, car=SUV, heading=90),
             hedge("HedgeN", 10.4, 6.3, 6.4), hedge("HedgeS", 10.4, 1.7, 6.4),
             shape("Driveway", "box", "Concrete", pos=[10.4, 0.015, 4], scale=[6.4, 0.03, 3.8],

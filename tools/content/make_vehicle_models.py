@@ -51,13 +51,27 @@ def linear(mats):
     return mats
 
 
+# Parts drawn with a vertex-coloured material instead of their own: by mesh, which material
+# each part's colour goes to.
+DETAILS = {m: "Details" for m in ("Trim", "Interior", "Chrome", "Plate", "HeadLens", "TailLens")}
+WHEEL = {m: "WheelPaint" for m in ("Tyre", "Trim", "Rim")}
+MERGED = ("Details", "WheelPaint")
+
+
 def materials(paint):
     return linear({
         "Paint": {"pbrMetallicRoughness": {"baseColorFactor": hex_colour(paint), "metallicFactor": 0.4,
                                            "roughnessFactor": 0.35}},
-        "Glass": {"pbrMetallicRoughness": {"baseColorFactor": [0.1, 0.14, 0.19, 0.88],
-                                           "metallicFactor": 0.0, "roughnessFactor": 0.05},
-                  "alphaMode": "BLEND", "doubleSided": True},
+        # Opaque: tinted glass hides the cabin anyway, and opaque parts of every car on screen
+        # share one draw call where blended ones would each cost their own.
+        "Glass": {"pbrMetallicRoughness": {"baseColorFactor": [0.1, 0.14, 0.19, 1],
+                                           "metallicFactor": 0.5, "roughnessFactor": 0.05}},
+        # The small parts of the body and the wheel, each one material whose vertex colours
+        # carry the parts' own colours (one draw call for all of them).
+        "Details": {"pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1],
+                                             "metallicFactor": 0.2, "roughnessFactor": 0.5}},
+        "WheelPaint": {"pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1],
+                                                "metallicFactor": 0.3, "roughnessFactor": 0.7}},
         "Trim": {"pbrMetallicRoughness": {"baseColorFactor": [0.07, 0.07, 0.08, 1],
                                           "metallicFactor": 0.0, "roughnessFactor": 0.8}},
         "Interior": {"pbrMetallicRoughness": {"baseColorFactor": [0.11, 0.1, 0.1, 1],
@@ -133,6 +147,20 @@ class Mesh:
             self.fan(mat, list(reversed(rings[0])))
         if cap_end:
             self.fan(mat, rings[-1])
+
+    def split(self, mats):
+        """The parts of `mats` as a mesh of their own, and the rest."""
+        a, b = Mesh(), Mesh()
+        for mat, verts in self.parts.items():
+            (a if mat in mats else b).parts[mat] = verts
+        return a, b
+
+    def moved(self, offset):
+        """The same mesh in a frame whose origin is at `offset`."""
+        out = Mesh()
+        for mat, verts in self.parts.items():
+            out.parts[mat] = [(tuple(p[i] - offset[i] for i in range(3)), n) for p, n in verts]
+        return out
 
     def fan(self, mat, ring):
         cx = sum(p[0] for p in ring) / len(ring)
@@ -306,7 +334,13 @@ def body_mesh(c):
         rx = x * (half - 0.33)
         m.box("HeadLens", (rx, tail_y, rear + 0.02), (0.08, 0.08, 0.06))
         reverse.box("ReverseGlow", (rx, tail_y, rear - 0.012), (0.07, 0.07, 0.01))
-    return m, head, brake, reverse
+    paint, details = m.split({"Paint"})
+    # Each light group in a frame of its own at the lamps' height and the car's end, so a
+    # template object placed there carries the group's glow and its lamp (a spot light) together.
+    lamps = {"HeadLights": (head, (0.0, lamp_y, front + 0.012)),
+             "BrakeLights": (brake, (0.0, tail_y, rear - 0.012)),
+             "ReverseLights": (reverse, (0.0, tail_y, rear - 0.012))}
+    return paint, details, lamps
 
 
 def wheel_mesh(c):
@@ -365,7 +399,12 @@ def wheel_mesh(c):
 # glTF writing ---------------------------------------------------------------------------------
 
 class Gltf:
-    def __init__(self, mats):
+    def __init__(self, mats, used):
+        # Every material's colour stays at hand for the vertex colours of merged parts; only
+        # `used` ones are written.
+        self.colours = {name: m["pbrMetallicRoughness"]["baseColorFactor"][:3]
+                        for name, m in mats.items()}
+        mats = {name: m for name, m in mats.items() if name in used}
         self.bin = bytearray()
         self.doc = {"asset": {"version": "2.0", "generator": "tools/content/" + GENERATOR,
                               "extras": {"generated": marker(GENERATOR)}},
@@ -391,18 +430,26 @@ class Gltf:
         self.doc["accessors"].append(a)
         return len(self.doc["accessors"]) - 1
 
-    def mesh(self, name, mesh):
+    def mesh(self, name, mesh, merge=None):
+        """`merge` maps part materials to the vertex-coloured material they are drawn with."""
+        merge = merge or {}
+        groups = {}
+        for mat, verts in mesh.parts.items():
+            target = merge.get(mat, mat)
+            colour = tuple(self.colours[mat]) if target in MERGED else None
+            groups.setdefault(target, []).extend((p, n, colour) for p, n in verts)
         prims = []
-        for mat in sorted(mesh.parts, key=lambda k: self.mat_index[k]):
-            verts = mesh.parts[mat]
+        for mat in sorted(groups, key=lambda k: self.mat_index[k]):
+            verts = groups[mat]
             # Flat faces share no vertices; identical corners of one face group are merged.
-            index, positions, normals, indices = {}, [], [], []
-            for p, n in verts:
-                key = (tuple(round(v, 5) for v in p), tuple(round(v, 4) for v in n))
+            index, positions, normals, colours, indices = {}, [], [], [], []
+            for p, n, col in verts:
+                key = (tuple(round(v, 5) for v in p), tuple(round(v, 4) for v in n), col)
                 if key not in index:
                     index[key] = len(positions)
                     positions.append(key[0])
                     normals.append(key[1])
+                    colours.append(col)
                 indices.append(index[key])
             pos_bytes = b"".join(struct.pack("<3f", *p) for p in positions)
             nrm_bytes = b"".join(struct.pack("<3f", *n) for n in normals)
@@ -413,7 +460,12 @@ class Gltf:
                                 [round(v, 5) for v in mn], [round(v, 5) for v in mx])
             nrm = self.accessor(self.view(nrm_bytes, 34962), 5126, len(normals), "VEC3")
             idx = self.accessor(self.view(idx_bytes, 34963), 5123, len(indices), "SCALAR")
-            prims.append({"attributes": {"POSITION": pos, "NORMAL": nrm}, "indices": idx,
+            attributes = {"POSITION": pos, "NORMAL": nrm}
+            if mat in MERGED:
+                col_bytes = b"".join(struct.pack("<3f", *c) for c in colours)
+                attributes["COLOR_0"] = self.accessor(self.view(col_bytes, 34962), 5126,
+                                                      len(colours), "VEC3")
+            prims.append({"attributes": attributes, "indices": idx,
                           "material": self.mat_index[mat], "mode": 4})
         self.doc["meshes"].append({"name": name, "primitives": prims})
         return len(self.doc["meshes"]) - 1
@@ -441,24 +493,28 @@ class Gltf:
 
 def model(c):
     s = settings(c)
-    body, head, brake, reverse = body_mesh(c)
-    g = Gltf(materials(c["paint"]))
-    body_node = g.node("Body", g.mesh("Body", body))
-    wheel = g.mesh("Wheel", wheel_mesh(c))
+    paint, details, lamps = body_mesh(c)
+    g = Gltf(materials(c["paint"]), ("Paint", "Glass", "HeadGlow", "BrakeGlow", "ReverseGlow")
+             + MERGED)
+    # The paint on its own, so a parked copy of the car can be painted another colour while its
+    # glass, trim and lenses keep theirs.
+    body_node = g.node("Body", g.mesh("Body", paint),
+                       children=[g.node("Details", g.mesh("Details", details, DETAILS))])
+    wheel = g.mesh("Wheel", wheel_mesh(c), WHEEL)
     pos = [w["position"] for w in s["wheels"]]
     r = s["wheels"][0]["radius"]
     wheels = [g.node(name, wheel, translation=[p[0], r, p[2]])
               for name, p in zip(("Wheel", "WheelFR", "WheelRL", "WheelRR"), pos)]
-    lights = [g.node(name, g.mesh(name, m)) for name, m in
-              (("HeadLights", head), ("BrakeLights", brake), ("ReverseLights", reverse))]
-    root = g.node(c["name"], children=[body_node] + wheels + lights)
+    lights = [g.node(name, g.mesh(name, m.moved(at)), translation=at)
+              for name, (m, at) in lamps.items()]
+    root = g.node(c["name"], children=[body_node, g.node("Wheels", children=wheels)] + lights)
     g.doc["scenes"][0]["nodes"] = [root]
     return g.glb()
 
 
 # Reading back ---------------------------------------------------------------------------------
 
-NODES = ("Body", "Wheel", "HeadLights", "BrakeLights", "ReverseLights")
+NODES = ("Body", "Details", "Wheel", "Wheels", "HeadLights", "BrakeLights", "ReverseLights")
 
 
 def read_glb(data):
@@ -508,12 +564,29 @@ def read_glb(data):
 
 
 def bounds(doc, node_name):
-    node = next(n for n in doc["nodes"] if n.get("name") == node_name)
+    """The box round a node and everything below it, in the model's frame (the nodes are only
+    moved, never turned)."""
     lo, hi = [1e9] * 3, [-1e9] * 3
-    for p in doc["meshes"][node["mesh"]]["primitives"]:
-        a = doc["accessors"][p["attributes"]["POSITION"]]
-        lo = [min(x, y) for x, y in zip(lo, a["min"])]
-        hi = [max(x, y) for x, y in zip(hi, a["max"])]
+    parent = {c: i for i, n in enumerate(doc["nodes"]) for c in n.get("children", [])}
+
+    def offset(i):
+        t = doc["nodes"][i].get("translation", [0, 0, 0])
+        up = offset(parent[i]) if i in parent else [0, 0, 0]
+        return [a + b for a, b in zip(t, up)]
+
+    def visit(i):
+        node = doc["nodes"][i]
+        if "mesh" in node:
+            at = offset(i)
+            for p in doc["meshes"][node["mesh"]]["primitives"]:
+                a = doc["accessors"][p["attributes"]["POSITION"]]
+                for k in range(3):
+                    lo[k] = min(lo[k], a["min"][k] + at[k])
+                    hi[k] = max(hi[k], a["max"][k] + at[k])
+        for c in node.get("children", []):
+            visit(c)
+
+    visit(next(i for i, n in enumerate(doc["nodes"]) if n.get("name") == node_name))
     return lo, hi
 
 
@@ -531,7 +604,8 @@ def verify(c, data):
     for p, n in wheel_mesh(c).parts["Tyre"]:  # drawn from outside: every face looks away
         assert p[0] * n[0] + p[1] * n[1] + p[2] * n[2] > -1e-6, (c["name"], "tyre inside out")
     wlo, whi = bounds(doc, "Wheel")
-    assert abs(whi[1] - r) < 0.01 and abs(wlo[1] + r) < 0.01, (c["name"], "wheel radius")
+    assert abs(whi[1] - wlo[1] - 2 * r) < 0.02, (c["name"], "wheel radius")
+    assert abs((whi[1] + wlo[1]) / 2 - r) < 0.01, (c["name"], "wheel off the ground")
     assert abs(whi[0] - wlo[0] - c["tyre"][0] / 1000) < 0.01, (c["name"], "wheel width")
     assert bounds(doc, "HeadLights")[0][2] > c["length"] / 2 - 0.1
     assert bounds(doc, "BrakeLights")[1][2] < -c["length"] / 2 + 0.1

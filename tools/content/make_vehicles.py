@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the vehicle templates Templates/PlayerObj/0..4 and their materials from the data sheet in
+"""Writes the vehicle templates Templates/PlayerObj/0..4 from the data sheet in
 vehicle_sheet.py. Run it again after changing a vehicle and commit the output:
 
     tools/content/make_vehicles.py          # write them
@@ -8,29 +8,25 @@ vehicle_sheet.py. Run it again after changing a vehicle and commit the output:
 Every vehicle carries what the game relies on: the vehicle controller with the car's tuning, the
 trigger handler, the solid body (two boxes: the body up to the window line and the cabin), the
 "Player" tag, the 2D footprint that picks up coins, the finish sensor on its mast, the four engine
-sound sources, the turbo and exhaust-flame effects and the head, brake and reversing lights."""
+sound sources, the turbo and exhaust-flame effects and the head, brake and reversing lights. The
+car is drawn with the nodes of its model, Models/<Name>.glb (make_vehicle_models.py): the body,
+a wheel on each wheel object, and each light group's glow."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generated  # noqa: E402
 from generated import HandWritten, write_json  # noqa: E402
+from make_vehicle_models import body_mesh  # noqa: E402
 from vehicle_sheet import VEHICLES, geometry, settings  # noqa: E402
 
 GENERATOR = "make_vehicles.py"
 # Reaches the finish triggers over the bays; nothing else of a car lives this high (the van's
 # roof is at 2.05 m).
 FINISH_HEIGHT = 2.6
-
-MATERIALS = {
-    "Glass": {"color": "#1B232CFF"},
-    "Tyre": {"color": "#151515FF"},
-    "Trim": {"color": "#2A2C30FF"},
-    "HeadGlow": {"color": "#FFF8E6FF", "emissionColor": "#FFF4D0FF"},
-    "BrakeGlow": {"color": "#FF1A14FF", "emissionColor": "#FF0C08FF"},
-    "ReverseGlow": {"color": "#FFFFFFFF", "emissionColor": "#F2F2F2FF"},
-}
-
+# Where each model's light groups sit (their nodes' placements), by car and group.
+LAMPS = {c["name"]: {name: [round(v, 4) for v in at] for name, (_, at) in body_mesh(c)[2].items()}
+         for c in VEHICLES}
 
 def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, oid=None, active=None,
         tag=None):
@@ -57,46 +53,26 @@ def box_collider(size, center, trigger=False):
     return c
 
 
-def paint(c):
-    return "Materials/Vehicles/" + c["name"]
+def model(c, node):
+    """A node of the car's model (make_vehicle_models.py), drawn with the model's own materials."""
+    return {"type": "MeshRenderer", "mesh": "Models/%s#%s" % (c["name"], node)}
 
 
-def looks(c, g):
-    """The drawn car, made of the engine's primitive shapes."""
-    w, l = c["width"], c["length"]
-    body_y = g["clearance"] + g["body_h"] / 2
-    cabin_y = g["belt"] + g["cabin_h"] / 2
-    bumper_h = 0.22
-    parts = [
-        obj("Body", pos=[0, body_y, 0], scale=[w, g["body_h"], l - 0.16],
-            comps=[mr("box", paint(c))]),
-        obj("Cabin", pos=[0, cabin_y, g["cabin_z"]], scale=[w * 0.84, g["cabin_h"], g["cabin_length"]],
-            comps=[mr("box", "Materials/Vehicles/Glass")]),
-        obj("BumperFront", pos=[0, g["clearance"] + bumper_h / 2, l / 2 - 0.08],
-            scale=[w * 0.98, bumper_h, 0.16], comps=[mr("box", "Materials/Vehicles/Trim")]),
-        obj("BumperRear", pos=[0, g["clearance"] + bumper_h / 2, -l / 2 + 0.08],
-            scale=[w * 0.98, bumper_h, 0.16], comps=[mr("box", "Materials/Vehicles/Trim")]),
-    ]
-    return obj("Model", children=parts)
-
-
-def light_group(name, oid, c, g, glow, at_front, x_share, size):
-    """Two glowing lamps at the front or the back corners; inactive until the car lights them."""
-    z = c["length"] / 2 + 0.01 if at_front else -c["length"] / 2 - 0.01
-    y = g["clearance"] + g["body_h"] * (0.72 if at_front else 0.8)
-    lamps = [obj("Lamp%s" % side, pos=[sign * c["width"] / 2 * x_share, y, z], scale=size,
-                 comps=[mr("box", "Materials/Vehicles/" + glow)])
-             for side, sign in (("Left", -1), ("Right", 1))]
-    return obj(name, oid=oid, active=False, children=lamps)
+def lamp(c, name, oid, light=None, rot=None):
+    """A light group where the model has it: its glow, and the lamp it throws (a spot light),
+    inactive until the car switches it on."""
+    at = LAMPS[c["name"]][name]
+    comps = [model(c, name)]
+    if light:
+        comps.append(dict({"type": "Light", "lightType": "Spot", "shadows": "None"}, **light))
+    return obj(name, oid=oid, active=False, pos=at, rot=rot, comps=comps)
 
 
 def wheel(i, c, ws):
-    r = ws["radius"]
+    """The object the vehicle controller turns with the steering and spins with the speed."""
     x, _, z = ws["position"]
-    width = c["tyre"][0] / 1000
-    return obj("Wheel%d" % i, oid="wheel%d" % i, pos=[x, r, z], children=[
-        obj("Tyre", rot=[0, 0, 90], scale=[2 * r, width / 2, 2 * r],
-            comps=[mr("cylinder", "Materials/Vehicles/Tyre")])])
+    return obj("Wheel%d" % i, oid="wheel%d" % i, pos=[x, ws["radius"], z],
+               comps=[model(c, "Wheel")])
 
 
 def vehicle(c):
@@ -124,11 +100,13 @@ def vehicle(c):
         {"type": "Rigidbody2D"},
         {"type": "BoxCollider2D", "size": [w, l], "isTrigger": True},
     ], children=[wheel(i, c, ws) for i, ws in enumerate(s["wheels"])] + sounds + [
-        looks(c, g),
-        light_group("HeadLights", "headLights", c, g, "HeadGlow", True, 0.72, [0.28, 0.09, 0.02]),
-        light_group("BrakeLights", "brakeLights", c, g, "BrakeGlow", False, 0.82, [0.24, 0.1, 0.02]),
-        light_group("ReverseLights", "reverseLights", c, g, "ReverseGlow", False, 0.5,
-                    [0.08, 0.08, 0.02]),
+        obj("Body", comps=[model(c, "Body")]),
+        # Tipped down a little, the beam lights the road from a car's length ahead to its range.
+        lamp(c, "HeadLights", "headLights", rot=[6, 0, 0], light={
+            "range": 30, "spotAngle": 60, "color": [1, 0.95, 0.84], "intensity": 2.4}),
+        lamp(c, "BrakeLights", "brakeLights"),
+        lamp(c, "ReverseLights", "reverseLights", rot=[14, 180, 0], light={
+            "range": 9, "spotAngle": 80, "color": [1, 1, 1], "intensity": 0.9}),
         obj("FinishSensor", pos=[0, FINISH_HEIGHT, 0],
             comps=[box_collider([0.2, 0.3, 0.2], [0, 0, 0], trigger=True)]),
         obj("Turbo", oid="turbo", pos=[0, g["clearance"] + g["body_h"] / 2, -l / 2], active=False,
@@ -142,12 +120,7 @@ def vehicle(c):
 
 def main():
     generated.check = "--check" in sys.argv[1:]
-    for name, fields in MATERIALS.items():
-        write_json("Resources/Materials/Vehicles/%s.json" % name, dict({"asset": "Material"}, **fields),
-                   GENERATOR)
     for n, c in enumerate(VEHICLES):
-        write_json("Resources/Materials/Vehicles/%s.json" % c["name"],
-                   {"asset": "Material", "color": c["paint"]}, GENERATOR)
         write_json("Resources/Templates/PlayerObj/%d.json" % n, vehicle(c), GENERATOR)
     generated.finish(GENERATOR)
 

@@ -29,7 +29,7 @@ VEHICLES = [
          wheelbase=2.85, track=1.58, front_overhang=0.92, mass=1550, power=135, torque=320,
          torque_rpm=2800, turning_circle=11.4, tyre=(225, 50, 17), drive="front", top=225,
          gears=[4.04, 2.37, 1.56, 1.16, 0.85, 0.67], final=3.42, reverse=3.3,
-         paint="#23395BFF", stiffness=30, steer_speed=180, grip=2.1, com_height=0.5),
+         paint="#2F5D99FF", stiffness=30, steer_speed=180, grip=2.1, com_height=0.5),
     # A family SUV: 2.0 diesel, all-wheel drive, 235/55 R18; tall, heavy, soft.
     dict(name="SUV", kind="suv", length=4.70, width=1.90, height=1.70,
          wheelbase=2.78, track=1.62, front_overhang=0.93, mass=1850, power=140, torque=400,

@@ -120,6 +120,8 @@ def focus(back=None, first=None):
 def dialog(name, component, order, title, size, children, root_id="screen", back="close",
            first=None):
     panel = image("Panel", at((0, 0), size), PANEL, raycast=True)
+    # Shrinks the panel on a canvas smaller than it (a larger interface size).
+    panel["components"].append({"type": "DialogFit"})
     panel["children"] = [text("Title", title, 72, at((0, -30), (size[0] - 200, 100), (0.5, 1),
                                                      (0.5, 1)), color=GOLDTXT), *children]
     comps = canvas(order) + ([component] if component else []) + [focus(back, first)]
@@ -134,7 +136,7 @@ def close_corner(method, target="#screen"):
 
 # Settings ------------------------------------------------------------------------------------
 
-TABS = ["GRAPHICS", "SOUND", "CONTROLS", "PRIVACY"]
+TABS = ["GRAPHICS", "DISPLAY", "SOUND", "CONTROLS", "PRIVACY"]
 
 
 def volume(name, key):
@@ -157,6 +159,27 @@ def volume(name, key):
                 button(f"{name}Higher", at((0, 0), (80, 80), (1, 0.5), (1, 0.5)), "+",
                        "Press_Higher", BLUE, target=f"#{bar_id}Bar", size=56),
             ]}
+
+
+def choice(name, key, values, default, labels=None, suffix=""):
+    """A value between a minus and a plus, stored under a settings key."""
+    cid = f"{name[0].lower()}{name[1:]}Choice"
+    comp = {"type": "SettingChoice", "settingKey": key, "values": values,
+            "defaultValue": default, "valueTxt": f"#{cid}Value"}
+    if labels:
+        comp["labels"] = labels
+    if suffix:
+        comp["suffix"] = suffix
+    shown = image("Shown", at((0, 0), (260, 72)), PANEL, raycast=False)
+    shown["children"] = [text("Value", "", 36, FULL, id_=f"{cid}Value")]
+    return {"id": cid, "name": f"{name}Choice", "rect": at((0, 0), (440, 80)),
+            "components": [comp],
+            "children": [
+                button(f"{name}Lower", at((0, 0), (80, 80), (0, 0.5), (0, 0.5)), "-",
+                       "Press_Lower", BLUE, target=f"#{cid}", size=56),
+                shown,
+                button(f"{name}Higher", at((0, 0), (80, 80), (1, 0.5), (1, 0.5)), "+",
+                       "Press_Higher", BLUE, target=f"#{cid}", size=56)]}
 
 
 def remap_rows(count):
@@ -197,12 +220,30 @@ def settings(name):
         setting_row("Shadows", "Shadows", 0, switch("Shadows", at((0, 0), (84, 84)),
                                                     "shadows", "OnShadowsToggle"),
                     note="Off draws much faster on software rendering"),
-        setting_row("Fullscreen", "Fullscreen", -112,
+        setting_row("Resolution", "3D resolution", -112,
+                    choice("Resolution", "render.scale", list(range(50, 101, 10)), 100,
+                           suffix="%"),
+                    note="Lower draws faster; menus and text stay sharp"),
+        setting_row("DynamicScale", "Automatic resolution", -224,
+                    switch("DynamicScale", at((0, 0), (84, 84)), "dynamicScale",
+                           "OnDynamicScaleToggle"),
+                    note="Lowers it further while frames run slow"),
+        setting_row("Antialias", "Edge smoothing", -336,
+                    choice("Antialias", "render.antialias", [0, 1, 2], 1,
+                           ["OFF", "FILTER", "4X"]),
+                    note="4X multisampling is the finest and the slowest"),
+    ])
+    display = panel("displayPanel", "DisplayPanel", [
+        setting_row("Fullscreen", "Fullscreen", 0,
                     switch("Fullscreen", at((0, 0), (84, 84)), "fullscreen",
                            "OnFullscreenToggle"), note="F11 switches too"),
-        setting_row("Vsync", "Vertical sync", -224,
+        setting_row("Vsync", "Vertical sync", -112,
                     switch("Vsync", at((0, 0), (84, 84)), "vsync", "OnVsyncToggle"),
                     note="Frames follow the display's refresh"),
+        setting_row("UiScale", "Interface size", -224,
+                    choice("UiScale", "render.uiScale", list(range(75, 126, 5)), 100,
+                           suffix="%"),
+                    note="Buttons and text of every screen"),
     ])
     sound = panel("soundPanel", "SoundPanel", [
         setting_row("Sound", "Sound effects", 0,
@@ -248,17 +289,20 @@ def settings(name):
     ])
     tabs = []
     for i, label in enumerate(TABS):
-        tabs.append(button(f"Tab{label.title()}", at((-525 + i * 350, -150), (330, 80), (0.5, 1),
+        tabs.append(button(f"Tab{label.title()}", at((-580 + i * 290, -150), (276, 80), (0.5, 1),
                                                        (0.5, 1)),
-                           label, "OnPress_Tab", GREY, arg=i, size=36, id_=f"tab{i}"))
+                           label, "OnPress_Tab", GREY, arg=i, size=34, id_=f"tab{i}"))
     component = {"type": "SettingsListner", "soundToggle": "#sound", "musicToggle": "#music",
-                 "shadowsToggle": "#shadows", "fullscreenToggle": "#fullscreen",
+                 "shadowsToggle": "#shadows", "dynamicScaleToggle": "#dynamicScale",
+                 "fullscreenToggle": "#fullscreen",
                  "vsyncToggle": "#vsync", "wheelToggle": "#wheel",
                  "personalisedAdsToggle": "#personalisedAds",
-                 "panels": ["#graphicsPanel", "#soundPanel", "#controlsPanel", "#privacyPanel"],
-                 "tabImages": [f"#tab{i}" for i in range(4)]}
+                 "panels": ["#graphicsPanel", "#displayPanel", "#soundPanel", "#controlsPanel",
+                            "#privacyPanel"],
+                 "tabImages": [f"#tab{i}" for i in range(len(TABS))]}
     d = dialog(name, component, 650, "SETTINGS", (1560, 880),
-               [*tabs, graphics, sound, controls, privacy, close_corner("OnPress_Close")],
+               [*tabs, graphics, display, sound, controls, privacy,
+                close_corner("OnPress_Close")],
                first="tab0")
     # The privacy policy link is the consent popup's own handler.
     d["root"]["children"].append({"id": "policy", "name": "PolicyLink", "rect": FULL,

@@ -8,7 +8,7 @@ set -eu
 out=$(realpath -m "${1:?usage: shoot_dialogs.sh OUTDIR [Dialog ...]}")
 shift
 game=build/dev/src/app/vornhallow
-dialogs=${*:-"Settings Settings@TabSound Settings@TabControls Settings@TabPrivacy Shop QuitMenu Review SureMenu SetName DailyReward LowCoins TryAgain Leaderboard Tutorial Coins_Effect RewardEffect Options"}
+dialogs=${*:-"Settings Settings@TabDisplay Settings@TabSound Settings@TabControls Settings@TabPrivacy Shop QuitMenu Review SureMenu SetName DailyReward LowCoins TryAgain Leaderboard Tutorial Coins_Effect RewardEffect Options"}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"

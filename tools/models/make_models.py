@@ -8,6 +8,8 @@ a 2x2 picture on the other), and below it in front a node "Wheel" (a box with ma
 colours) whose child "Marker" (black, glowing orange) sits at the wheel's front, so turning the
 wheel moves the marker.
 tests/fixtures/render/Resources/Models/damaged.glb: a mesh reading an accessor that is not there.
+tests/fixtures/content/broken/Resources/Models/TwoMaterials.glb: the same crate, for the content
+check's faults that name a node the model lacks.
 assets/Resources/Models/LampPost.glb: a 5 m post with an arm whose node "Lamp" holds the glowing
 lens; put a Point or Spot light on the object built for "Lamp".
 """
@@ -64,5 +66,7 @@ def lamp_post(path):
 
 if __name__ == "__main__":
     two_materials(os.path.join(ROOT, "tests/fixtures/render/Resources/Models/TwoMaterials.glb"))
+    two_materials(os.path.join(ROOT,
+                               "tests/fixtures/content/broken/Resources/Models/TwoMaterials.glb"))
     broken(os.path.join(ROOT, "tests/fixtures/render/Resources/Models/damaged.glb"))
     lamp_post(os.path.join(ROOT, "assets/Resources/Models/LampPost.glb"))

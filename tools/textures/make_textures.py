@@ -56,9 +56,10 @@ def asphalt():
     stones = {(rng.randrange(128), rng.randrange(128)) for _ in range(420)}
 
     def px(x, y):
-        v = 92 + 22 * (big(x, y) - 0.5) + 26 * (small(x, y) - 0.5) + rng.uniform(-9, 9)
+        # Kept soft: a repeat every 4 m seen from a car's height must read as tarmac, not gravel.
+        v = 92 + 18 * (big(x, y) - 0.5) + 14 * (small(x, y) - 0.5) + rng.uniform(-5, 5)
         if (x, y) in stones:
-            v += 40
+            v += 22
         return (v, v, v * 1.03, 255)
     write("asphalt", 128, 128, px)
 

@@ -1,7 +1,6 @@
 #include "platform/engine/event.h"
 
 #include <exception>
-#include <unordered_map>
 
 #include "platform/engine/asset.h"
 #include "platform/engine/engine.h"
@@ -10,11 +9,6 @@
 namespace engine {
 
 namespace {
-
-// While set, WriteEvent only reports the address of the Event it was given. The registry's
-// field table has no field types, so this is how we find the Event fields of a component.
-thread_local const Event* tCaptured = nullptr;
-thread_local bool tCapturing = false;
 
 Component* Receiver(GameObject& go, const Event::Binding& b) {
   const Registry& reg = Registry::Get();
@@ -202,10 +196,6 @@ std::string ReadEvent(const nlohmann::json& j, Event& e, LoadContext& ctx) {
 }
 
 nlohmann::json WriteEvent(const Event& e) {
-  if (tCapturing) {
-    tCaptured = &e;
-    return nullptr;
-  }
   nlohmann::json out = nlohmann::json::array();
   for (const Event::Binding& b : e.bindings()) {
     nlohmann::json j = {{"target", codec::WriteHandle(b.target.get())}, {"method", b.method}};
@@ -218,25 +208,9 @@ nlohmann::json WriteEvent(const Event& e) {
 
 std::vector<std::pair<std::string, Event*>> EventFieldsOf(Component& c) {
   std::vector<std::pair<std::string, Event*>> out;
-  const TypeInfo* type = Registry::Get().TypeOf(c);
-  // Whether a field is an Event is fixed per type; remember it so dumps do not copy every field.
-  static std::unordered_map<std::string, bool> isEvent;
-  for (const TypeInfo* t = type; t; t = t->base) {
-    for (const FieldInfo& f : t->fields) {
-      std::string key = t->name + "." + f.name;
-      auto known = isEvent.find(key);
-      if (known != isEvent.end() && !known->second) continue;
-      tCapturing = true;
-      tCaptured = nullptr;
-      try {
-        f.write(&c);
-      } catch (...) {
-      }
-      tCapturing = false;
-      isEvent[key] = tCaptured != nullptr;
-      if (tCaptured) out.emplace_back(f.name, const_cast<Event*>(tCaptured));
-    }
-  }
+  for (const TypeInfo* t = Registry::Get().TypeOf(c); t; t = t->base)
+    for (const FieldInfo& f : t->fields)
+      if (f.type == typeid(Event)) out.emplace_back(f.name, static_cast<Event*>(f.at(&c)));
   return out;
 }
 

@@ -1,5 +1,11 @@
 #include "platform/engine/object.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
 namespace engine {
 
 ObjectTable& ObjectTable::Get() {
@@ -14,7 +20,7 @@ ObjectId ObjectTable::Add(Object* obj) {
     free_.pop_back();
   } else {
     index = static_cast<uint32_t>(slots_.size());
-    slots_.push_back({});
+    slots_.push_back({nullptr, firstGeneration_});
   }
   slots_[index].object = obj;
   return {index, slots_[index].generation};
@@ -28,6 +34,14 @@ void ObjectTable::Remove(ObjectId id) {
   // Generation 0 never names a live object, so skip it on wrap-around.
   if (++s.generation == 0) s.generation = 1;
   free_.push_back(id.index);
+}
+
+void ThrowEmptyRef(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> readable(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+  const char* name = status == 0 && readable ? readable.get() : type.name();
+  throw std::logic_error(std::string("an empty reference to ") + name + " was used");
 }
 
 Object::Object() : id_(ObjectTable::Get().Add(this)) {}

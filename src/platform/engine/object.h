@@ -4,6 +4,8 @@
 // has moved on, so nothing in the game ever dangles after a Destroy.
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -16,9 +18,14 @@ struct ObjectId {
 
 class Object;
 
-/// The process-wide slot table behind every ObjectId.
+/// The process-wide slot table behind every ObjectId. A freed slot is reused by the next object
+/// under the next generation; after 2^32 - 1 reuses the generation wraps round to 1 (0 is never
+/// handed out).
 class ObjectTable {
  public:
+  /// `firstGeneration` is the generation of every new slot (the default 1; tests start near the
+  /// wrap-around).
+  explicit ObjectTable(uint32_t firstGeneration = 1) : firstGeneration_(firstGeneration) {}
   static ObjectTable& Get();
   ObjectId Add(Object* obj);
   void Remove(ObjectId id);
@@ -37,7 +44,11 @@ class ObjectTable {
   };
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
+  uint32_t firstGeneration_;
 };
+
+/// Throws std::logic_error naming `type`: a Ref dereferenced while empty.
+[[noreturn]] void ThrowEmptyRef(const std::type_info& type);
 
 /// Base of GameObject and Component: a name and a table slot.
 class Object {
@@ -63,7 +74,9 @@ class Object {
   ObjectId id_;
 };
 
-/// Generation-checked reference. Reads as empty once its target is destroyed.
+/// Generation-checked reference. Reads as empty once its target is destroyed. Converting from a
+/// Ref of another type is checked: it reads as empty unless the target is a T. Dereferencing an
+/// empty Ref (-> or *) throws, so the step that did it stops with an error line.
 template <class T>
 class Ref {
  public:
@@ -71,11 +84,15 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* p) : ptr_(p), id_(p ? p->id() : ObjectId{}) {}
   template <class U>
-  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+  Ref(const Ref<U>& o) : Ref(Convert(o.get())) {}
 
   T* get() const { return ptr_ && ObjectTable::Get().Find(id_) == ptr_ ? ptr_ : nullptr; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  T* operator->() const { return &**this; }
+  T& operator*() const {
+    T* p = get();
+    if (!p) ThrowEmptyRef(typeid(T));
+    return *p;
+  }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
@@ -84,6 +101,14 @@ class Ref {
   void reset() { *this = Ref(); }
 
  private:
+  template <class U>
+  static T* Convert(U* p) {
+    if constexpr (std::is_convertible_v<U*, T*>)
+      return p;
+    else
+      return dynamic_cast<T*>(p);
+  }
+
   T* ptr_ = nullptr;
   ObjectId id_;
 };

@@ -1,8 +1,14 @@
 #pragma once
 // One table of every type that data files can name: components, data assets and plain records.
-// Each type registers its fields (set by name from data), its methods (callable by name from UI
-// events, Invoke and SendMessage) once. The loader, the script runner, dump and the UI bindings
-// all read this table.
+// Each type registers its fields (set by name from data) and its methods (callable by name from UI
+// events, Invoke and SendMessage). The loader, the script runner, dump and the UI bindings all
+// read this table.
+//
+// The rule for registering: registering a name again replaces its entry in place (fields and
+// methods listed afresh, pointers to the entry still valid), and the last registration wins. So a
+// Register...Types() function may run any number of times (every test world runs them) and keeps
+// no guard of its own; a test that stands a fixture type in for a real one registers it after
+// the real folder's types.
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -38,6 +44,10 @@ enum class ArgKind { None, Bool, Int, Float, String, Object, Asset };
 
 struct FieldInfo {
   std::string name;
+  /// The field's C++ type, for code that looks for fields of one type (the Event fields).
+  std::type_index type = typeid(void);
+  /// The field inside `instance`, to be read as `type`.
+  std::function<void*(void* instance)> at;
   /// Reads `value` into the field of `instance`; returns an error text, empty on success.
   std::function<std::string(void* instance, const nlohmann::json& value, LoadContext& ctx)> read;
   /// The field's value as JSON, for dumps and copies.
@@ -75,7 +85,8 @@ class TypeBuilder {
   template <class F>
   TypeBuilder& Field(std::string name, F T::*member) {
     info_.fields.push_back(
-        FieldInfo{std::move(name),
+        FieldInfo{std::move(name), typeid(F),
+                  [member](void* inst) -> void* { return &(static_cast<T*>(inst)->*member); },
                   [member](void* inst, const nlohmann::json& j, LoadContext& ctx) {
                     return FieldCodec<F>::Read(j, static_cast<T*>(inst)->*member, ctx);
                   },
@@ -88,7 +99,8 @@ class TypeBuilder {
   template <class F>
   TypeBuilder& Property(std::string name, std::function<F&(T&)> access) {
     info_.fields.push_back(FieldInfo{
-        std::move(name),
+        std::move(name), typeid(F),
+        [access](void* inst) -> void* { return &access(*static_cast<T*>(inst)); },
         [access](void* inst, const nlohmann::json& j, LoadContext& ctx) {
           return FieldCodec<F>::Read(j, access(*static_cast<T*>(inst)), ctx);
         },

@@ -27,10 +27,6 @@ TypeBuilder<C> Collider2DType() {
 }  // namespace
 
 void RegisterPhysicsTypes() {
-  // Once per program: a second call would list every field twice.
-  static bool done = false;
-  if (done) return;
-  done = true;
   Registry& r = Registry::Get();
   r.Component<Rigidbody>()
       .Field("mass", &Rigidbody::mass)

@@ -219,9 +219,6 @@ void RegisterTypes(Registry& r) {
 }  // namespace
 
 void RegisterUiTypes() {
-  static bool done = false;  // fields are appended, so a second pass would double them
-  if (done) return;
-  done = true;
   Registry& r = Registry::Get();
   if (!r.Find<Transform>()) RegisterEngineTypes();
   RegisterEnums(r);

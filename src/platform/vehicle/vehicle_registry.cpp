@@ -14,10 +14,6 @@ using vehicle::VehicleSettings;
 using vehicle::WheelSettings;
 
 void RegisterVehicleTypes() {
-  // Once per program: a second call would list every field twice.
-  static bool done = false;
-  if (done) return;
-  done = true;
   Registry& r = Registry::Get();
   r.Enum<GearboxType>("GearboxType", {{"Manual", GearboxType::Manual},
                                       {"SemiAutomatic", GearboxType::SemiAutomatic},

@@ -92,4 +92,29 @@ TEST_F(EventTest, RegistryCallsReachBaseMethodsAndReRegisteringDoesNotDuplicate)
   ASSERT_EQ(roots.size(), 1u) << error;
 }
 
+/// A panel with one more event of its own, behind an accessor, to find next to the inherited ones.
+class EventedPanel : public Panel {
+  VH_COMPONENT(EventedPanel)
+ public:
+  Event& onDone() { return done_; }
+
+ private:
+  Event done_;
+};
+
+TEST_F(EventTest, TheEventFieldsOfAComponentAreItsOwnAndItsBasesAndNoOthers) {
+  Registry::Get().Component<EventedPanel, Panel>().Property<Event>(
+      "onDone", [](EventedPanel& p) -> Event& { return p.onDone(); });
+  auto* panel = world.engine().CreateGameObject("P")->AddComponent<EventedPanel>();
+  std::vector<std::pair<std::string, Event*>> found = EventFieldsOf(*panel);
+  EXPECT_EQ(found, (std::vector<std::pair<std::string, Event*>>{
+                       {"onDone", &panel->onDone()},
+                       {"onClick", &panel->onClick},
+                       {"onPointerDown", &panel->onPointerDown}}));
+  EXPECT_EQ(FindEventField(*panel, "onPointerDown"), &panel->onPointerDown);
+  EXPECT_EQ(FindEventField(*panel, "title"), nullptr) << "a field of another type";
+  auto* helper = world.engine().CreateGameObject("H")->AddComponent<loadertest::Helper>();
+  EXPECT_TRUE(EventFieldsOf(*helper).empty());
+}
+
 }  // namespace

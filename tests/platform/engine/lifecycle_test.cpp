@@ -11,19 +11,12 @@ using enginetest::Recorder;
 
 namespace {
 
-class Lifecycle : public ::testing::Test {
+class Lifecycle : public enginetest::EngineTest {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("vh-engine-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Recorder::Register();
     Journal().clear();
-    eng = std::make_unique<Engine>(enginetest::TestConfig(dir.string()));
-  }
-  void TearDown() override {
-    eng.reset();
-    std::filesystem::remove_all(dir);
+    EngineTest::SetUp();
   }
   Recorder* Make(const std::string& label, GameObject* parent = nullptr) {
     GameObject* go = eng->CreateGameObject(label);
@@ -35,8 +28,6 @@ class Lifecycle : public ::testing::Test {
   void Frames(int n, double dt = 1.0 / 60) {
     for (int i = 0; i < n; ++i) eng->Tick(dt);
   }
-  std::filesystem::path dir;
-  std::unique_ptr<Engine> eng;
 };
 
 using V = std::vector<std::string>;

@@ -1,5 +1,10 @@
 #pragma once
-// A behaviour that writes every lifecycle call it receives into a shared journal.
+// A behaviour that writes every lifecycle call it receives into a shared journal, and the
+// fixture of a fresh headless engine per test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,5 +56,24 @@ inline engine::EngineConfig TestConfig(const std::string& dataDir) {
   c.seed = 1;
   return c;
 }
+
+/// A headless engine over the fixture folder with a data folder of its own per test, removed
+/// afterwards.
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::temp_directory_path() /
+          ("vh-engine-" + std::string(info->test_suite_name()) + "-" + info->name());
+    std::filesystem::remove_all(dir);
+    eng = std::make_unique<engine::Engine>(TestConfig(dir.string()));
+  }
+  void TearDown() override {
+    eng.reset();
+    std::filesystem::remove_all(dir);
+  }
+  std::filesystem::path dir;
+  std::unique_ptr<engine::Engine> eng;
+};
 
 }  // namespace enginetest

@@ -11,22 +11,7 @@ using namespace engine;
 
 namespace {
 
-class Services : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("vh-services-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
-    eng = std::make_unique<Engine>(enginetest::TestConfig(dir.string()));
-  }
-  void TearDown() override {
-    eng.reset();
-    std::filesystem::remove_all(dir);
-  }
-  std::filesystem::path dir;
-  std::unique_ptr<Engine> eng;
-};
+using Services = enginetest::EngineTest;
 
 TEST_F(Services, SettingsPersistAcrossEngines) {
   PlayerPrefs::SetInt("FirstTimeClaim", 7);

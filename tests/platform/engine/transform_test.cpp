@@ -68,19 +68,7 @@ TEST(Math, RepeatedVectorSlerpClosesOnANearlyParallelTarget) {
   EXPECT_LT(Distance(p, target), 1e-4f);
 }
 
-class Transforms : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / "vh-transform-test";
-    eng = std::make_unique<Engine>(enginetest::TestConfig(dir.string()));
-  }
-  void TearDown() override {
-    eng.reset();
-    std::filesystem::remove_all(dir);
-  }
-  std::filesystem::path dir;
-  std::unique_ptr<Engine> eng;
-};
+using Transforms = enginetest::EngineTest;
 
 TEST_F(Transforms, WorldPoseComposesParentChain) {
   GameObject* p = eng->CreateGameObject("p");

@@ -18,9 +18,6 @@
 namespace engine {
 
 void RegisterRenderSceneTypes() {
-  static bool done = false;  // fields are appended, so a second pass would double them
-  if (done) return;
-  done = true;
   Registry& r = Registry::Get();
   if (!r.Find<Transform>()) RegisterEngineTypes();
   RegisterUiTypes();  // Sprite and Texture2D fields
