@@ -63,17 +63,33 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("-n", "--runs", type=int, default=9)
     parser.add_argument("--level", type=int, default=0, help="the level of the second configuration")
+    parser.add_argument("--vs", metavar="OTHER", help="a second binary, run in turn with the first "
+                        "(A B A B ...), so that both see the same machine load")
     args = parser.parse_args()
     if not os.environ.get("DISPLAY") and not os.environ.get("WAYLAND_DISPLAY"):
         sys.exit("launch-time: no display; run it under xvfb-run")
+    binaries = [args.binary] + ([args.vs] if args.vs else [])
     for label, extra, want_level in (("first frame", [], False),
                                      (f"--level {args.level}", ["--level", str(args.level)], True)):
+        runs = {b: [] for b in binaries}
         with tempfile.TemporaryDirectory(prefix="vh-launch-") as data:
-            one_run(args.binary, data, extra, want_level)  # warm-up
-            runs = [one_run(args.binary, data, extra, want_level) for _ in range(args.runs)]
-        report(f"{label}: first frame shown", [r[0] for r in runs])
-        if want_level:
-            report(f"{label}: first level frame shown", [r[1] for r in runs])
+            dirs = {b: os.path.join(data, str(i)) for i, b in enumerate(binaries)}
+            for b in binaries:
+                one_run(b, dirs[b], extra, want_level)  # warm-up
+            for _ in range(args.runs):
+                for b in binaries:
+                    runs[b].append(one_run(b, dirs[b], extra, want_level))
+        for i, b in enumerate(binaries):
+            name = label if len(binaries) == 1 else f"{label} [{'AB'[i]}]"
+            report(f"{name}: first frame shown", [r[0] for r in runs[b]])
+            if want_level:
+                report(f"{name}: first level frame shown", [r[1] for r in runs[b]])
+        if len(binaries) == 2:
+            pick = 1 if want_level else 0
+            ratios = [a[pick] / b[pick] for a, b in zip(*runs.values()) if a[pick] and b[pick]]
+            if ratios:
+                print(f"{label}: A/B pair by pair: median {statistics.median(ratios):.2f}, "
+                      f"min {min(ratios):.2f}, max {max(ratios):.2f}")
 
 
 if __name__ == "__main__":
