@@ -123,6 +123,64 @@ TEST_F(Dialogs, KeysAndTheControllerWorkEveryDialog) {
   EXPECT_EQ(prefs().GameAudio(), !audio);
 }
 
+TEST_F(Dialogs, TheControllerMovesWithinEveryDialogAndBLeavesIt) {
+  engine::UiSystem& ui = *engine::UiSystem::Find();
+  auto pad = [&](engine::PadButton b) {
+    ui.SetPadButton(b, true);
+    w.StepFrames(1);
+    ui.SetPadButton(b, false);
+    w.StepFrames(1);
+  };
+  struct Case {
+    void (*factory)(GM&);
+    const char* name;
+    const char* first;  // where the focus starts
+    bool bLeaves;
+  };
+  const Case cases[] = {
+      {[](GM& g) { g.Instantiate_SettingsMenu(); }, "Settings", "TabGraphics", true},
+      {[](GM& g) { g.Instantiate_OptionsMenu(); }, "Options", "TabGraphics", true},
+      {[](GM& g) { g.Instantiate_Shop(); }, "Shop", "FreeCoins", true},
+      {[](GM& g) { g.Instantiate_QuitMenu(); }, "QuitMenu", "Yes", true},
+      {[](GM& g) { g.Instantiate_ReviewMenu(); }, "Review", "Yes", true},
+      {[](GM& g) { g.Instantiate_SureMenu(); }, "SureMenu", "Yes", true},
+      {[](GM& g) { g.Instantiate_MainMenu(); }, "MainMenu", "Yes", true},
+      {[](GM& g) { g.Instantiate_DailyReward(); }, "DailyReward", "Collect", true},
+      {[](GM& g) { g.Instantiate_DailyRewardMenu(); }, "Daily Reward", "Close", true},  // not due
+      {[](GM& g) { g.Instantiate_LowCoins(); }, "LowCoins", "Ok", true},
+      {[](GM& g) { g.Instantiate_TryAgainMenu(); }, "TryAgain", "Ok", true},
+      {[](GM& g) { g.Instantiate_Leaderboard(); }, "Leaderboard", "Ok", true},
+      {[](GM& g) { g.Instantiate_Tutorial(); }, "Tutorial", "Ok", true},
+      {[](GM& g) { g.Instantiate_SetNameMenu(); }, "SetName", "NameField", false},
+  };
+  for (const Case& c : cases) {
+    c.factory(*gm);
+    w.StepFrames(2);
+    engine::GameObject* dialog = w.Find(c.name);
+    ASSERT_NE(dialog, nullptr) << c.name;
+    engine::GameObject* focused = ui.focus().focused();
+    ASSERT_NE(focused, nullptr) << c.name;
+    if (c.first) {
+      EXPECT_EQ(focused->name, c.first) << c.name;
+    }
+    // The D-pad never takes the focus out to what lies under the dialog.
+    for (engine::PadButton b : {engine::PadButton::DPadRight, engine::PadButton::DPadDown,
+                                engine::PadButton::DPadLeft, engine::PadButton::DPadUp}) {
+      pad(b);
+      ASSERT_NE(ui.focus().focused(), nullptr) << c.name;
+      EXPECT_TRUE(engine::IsWithin(*ui.focus().focused(), *dialog))
+          << c.name << ": " << ui.focus().focused()->name;
+    }
+    pad(engine::PadButton::B);
+    EXPECT_EQ(w.Find(c.name) == nullptr, c.bLeaves) << c.name;
+    if (engine::GameObject* left = w.Find(c.name)) engine::Destroy(left);
+    w.StepFrames(1);
+  }
+  EXPECT_FALSE(prefs().AppRated()) << "B on the review dialog is Later";
+  EXPECT_FALSE(w.engine().quitRequested()) << "B on the quit dialog stays";
+  EXPECT_TRUE(w.HasNoErrors());
+}
+
 TEST_F(Dialogs, SettingsShowTheStoredSwitchesAndMusicOffMutesAtOnce) {
   game::SoundManager* sound = game::Toolbox::Soundmanager();
   for (auto [audio, music] : {std::pair{true, false}, {false, true}, {false, false}}) {
@@ -222,8 +280,9 @@ TEST_F(Dialogs, RenderChoicesStepTheRenderersKeysHeldAtTheirEnds) {
       {nullptr, "AntialiasHigher", R::kAntialiasSetting, 1, "FILTER"},
       {nullptr, "AntialiasHigher", R::kAntialiasSetting, 2, "4X"},
       {nullptr, "AntialiasHigher", R::kAntialiasSetting, 2, "4X"},
-      {"TabDisplay", "UiScaleHigher", R::kUiScaleSetting, 105, "105%"},
-      {nullptr, "UiScaleLower", R::kUiScaleSetting, 100, "100%"},
+      {"TabDisplay", "UiScaleLower", R::kUiScaleSetting, 95, "95%"},
+      {nullptr, "UiScaleHigher", R::kUiScaleSetting, 100, "100%"},
+      {nullptr, "UiScaleHigher", R::kUiScaleSetting, 100, "100%"},  // no larger
   };
   for (const Step& st : steps) {
     if (st.tab) {
@@ -236,18 +295,18 @@ TEST_F(Dialogs, RenderChoicesStepTheRenderersKeysHeldAtTheirEnds) {
     choice = choice.substr(0, choice.find_first_of("LH", 1)) + "Choice";
     EXPECT_EQ(shown(choice.c_str()), st.label) << st.press;
   }
-  for (int i = 0; i < 12; ++i) ASSERT_TRUE(w.Click("UiScaleHigher"));
-  EXPECT_EQ(store.GetInt(R::kUiScaleSetting), 125) << "the renderer's ceiling";
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(w.Click("UiScaleLower"));
+  EXPECT_EQ(store.GetInt(R::kUiScaleSetting), 75) << "the renderer's floor";
 
   // The keyboard reaches the minus and plus like any button.
   engine::FocusNavigator& nav = engine::UiSystem::Find()->focus();
-  for (int i = 0; i < 20 && (!nav.focused() || nav.focused()->name != "UiScaleLower"); ++i)
+  for (int i = 0; i < 20 && (!nav.focused() || nav.focused()->name != "UiScaleHigher"); ++i)
     w.TapKey(engine::KeyCode::Tab);
   ASSERT_NE(nav.focused(), nullptr);
-  ASSERT_EQ(nav.focused()->name, "UiScaleLower");
+  ASSERT_EQ(nav.focused()->name, "UiScaleHigher");
   w.TapKey(engine::KeyCode::Return);
   w.StepFrames(1);
-  EXPECT_EQ(store.GetInt(R::kUiScaleSetting), 120);
+  EXPECT_EQ(store.GetInt(R::kUiScaleSetting), 80);
   EXPECT_TRUE(w.HasNoErrors());
 }
 

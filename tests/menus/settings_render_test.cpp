@@ -63,9 +63,9 @@ TEST_F(SettingsRender, EachChoiceShowsFromTheNextFrame) {
 
   ASSERT_TRUE(w.Click("TabDisplay"));
   Frame();
-  ASSERT_TRUE(w.Click("UiScaleHigher"));
+  ASSERT_TRUE(w.Click("UiScaleLower"));
   Frame();
-  EXPECT_FLOAT_EQ(engine::UiSystem::Find()->userScale(), 1.05f);
+  EXPECT_FLOAT_EQ(engine::UiSystem::Find()->userScale(), 0.95f);
   EXPECT_TRUE(w.HasNoErrors());
 }
 

@@ -241,9 +241,11 @@ def settings(name):
                     switch("Vsync", at((0, 0), (84, 84)), "vsync", "OnVsyncToggle"),
                     note="Frames follow the display's refresh"),
         setting_row("UiScale", "Interface size", -224,
-                    choice("UiScale", "render.uiScale", list(range(75, 126, 5)), 100,
+                    # Smaller only: the screens are laid out for the canvas a 4:3 or 21:9
+                    # window gets at 100%, and a larger size would crowd them there.
+                    choice("UiScale", "render.uiScale", list(range(75, 101, 5)), 100,
                            suffix="%"),
-                    note="Buttons and text of every screen"),
+                    note="Smaller buttons and text leave more of the view free"),
     ])
     sound = panel("soundPanel", "SoundPanel", [
         setting_row("Sound", "Sound effects", 0,
