@@ -15,6 +15,7 @@
 #include "platform/ads/ad_system.h"
 #include "platform/engine/engine.h"
 #include "progress/db.h"
+#include "tests/support/ad_test_support.h"
 
 namespace adstest {
 
@@ -22,21 +23,6 @@ using engine::ads::AdCall;
 using engine::ads::AdCallKind;
 using engine::ads::AdKind;
 using Strings = std::vector<std::string>;
-
-inline engine::ads::AdSettings RoundSettings() {
-  engine::ads::AdSettings s;
-  s.applicationId = "test-app";
-  s.clientKey = "test-key";
-  s.startLatencySeconds = 0.5;
-  s.placements["default"] = {{AdKind::kBanner, "b-default"},
-                             {AdKind::kInterstitial, "i-default"},
-                             {AdKind::kVideo, "v-default"},
-                             {AdKind::kRewarded, "r-default"}};
-  s.placements["Zone 1"] = {{AdKind::kInterstitial, "i-zone-1"}};
-  s.placements["Zone 2"] = {{AdKind::kInterstitial, "i-zone-2"}};
-  for (AdKind kind : engine::ads::kAllAdKinds) s.Kind(kind) = {1.0, 1.0};
-  return s;
-}
 
 /// One SDK call as a short line: "load interstitial Zone 1", "show video default".
 inline std::string Describe(const AdCall& c) {
@@ -82,7 +68,7 @@ class AdsWorld : public ::testing::Test {
     engine_ = std::make_unique<engine::Engine>(config);
     engine_->scenes().CreateEmptyScene("Game", 2);
     engine::ads::AdSdkOptions options;
-    options.settings = RoundSettings();
+    options.settings = vhtest::TestSettings();
     options.headless = headless_;
     options.seed = 1;
     options.recordCalls = true;

@@ -10,17 +10,12 @@
 #include "core/toolbox.h"
 #include "platform/audio/audio_source.h"
 #include "progress/progress_store.h"
+#include "tests/support/game_options.h"
 #include "tests/support/headless_world.h"
 
 namespace {
 
-vhtest::HeadlessWorld::Options GameOptions() {
-  vhtest::HeadlessWorld::Options o;
-  o.fps = 60;
-  o.registerTypes = game::RegisterAllTypes;
-  o.installSystems = game::InstallGameSystems;
-  return o;
-}
+using vhtest::GameOptions;
 
 int ActiveScene(vhtest::HeadlessWorld& w) {
   return w.engine().scenes().activeScene()->buildIndex;

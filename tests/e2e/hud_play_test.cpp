@@ -24,6 +24,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/db.h"
 #include "progress/progress_store.h"
+#include "tests/support/game_options.h"
 #include "tests/support/headless_world.h"
 
 namespace {
@@ -31,13 +32,7 @@ namespace {
 using engine::KeyCode;
 using engine::Vec2;
 
-vhtest::HeadlessWorld::Options GameOptions() {
-  vhtest::HeadlessWorld::Options o;
-  o.fps = 60;
-  o.registerTypes = game::RegisterAllTypes;
-  o.installSystems = game::InstallGameSystems;
-  return o;
-}
+using vhtest::GameOptions;
 
 game::Prefs& Prefs() {
   return game::Toolbox::DB()->prefs;

@@ -21,17 +21,12 @@
 #include "platform/render/scene/mesh_renderer.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/db.h"
+#include "tests/support/game_options.h"
 #include "tests/support/headless_world.h"
 
 namespace {
 
-vhtest::HeadlessWorld::Options GameOptions() {
-  vhtest::HeadlessWorld::Options o;
-  o.fps = 60;
-  o.registerTypes = game::RegisterAllTypes;
-  o.installSystems = game::InstallGameSystems;
-  return o;
-}
+using vhtest::GameOptions;
 
 /// Boots the start scene on saved progress past the first launch, with levels 0 to `level` of
 /// mode 0 open, and opens level `level`'s game scene, as the menu's last step does; set-up has

@@ -21,6 +21,7 @@
 #include "platform/render/scene/mesh_renderer.h"
 #include "platform/vehicle/driving_inputs.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "tests/support/game_options.h"
 #include "tests/support/headless_world.h"
 
 namespace {
@@ -28,13 +29,7 @@ namespace {
 using engine::DrivingInputs;
 using engine::Vec3;
 
-vhtest::HeadlessWorld::Options GameOptions() {
-  vhtest::HeadlessWorld::Options o;
-  o.fps = 60;
-  o.registerTypes = game::RegisterAllTypes;
-  o.installSystems = game::InstallGameSystems;
-  return o;
-}
+using vhtest::GameOptions;
 
 // Kerb-to-kerb turning circles from the vehicles' data sheets (tools/content/vehicle_sheet.py).
 const std::map<std::string, float> kQuotedCircle = {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ad_test_support.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_sdl_input.h"
+#include "tests/support/ad_test_support.h"
 
 namespace engine::ads {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ad_test_support.h"
 #include "platform/ads/ad_sdk.h"
+#include "tests/support/ad_test_support.h"
 
 namespace engine::ads {
 namespace {

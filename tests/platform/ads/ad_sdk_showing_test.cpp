@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ad_test_support.h"
 #include "platform/ads/ad_sdk.h"
+#include "tests/support/ad_test_support.h"
 
 namespace engine::ads {
 namespace {

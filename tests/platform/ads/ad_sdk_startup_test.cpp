@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "ad_test_support.h"
 #include "platform/ads/ad_sdk.h"
+#include "tests/support/ad_test_support.h"
 
 namespace engine::ads {
 namespace {

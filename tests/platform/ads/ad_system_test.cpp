@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ad_test_support.h"
 #include "platform/ads/ad_system.h"
 #include "platform/engine/script_runner.h"
 #include "platform/ui/ui_system.h"
+#include "tests/support/ad_test_support.h"
 
 namespace engine::ads {
 namespace {

@@ -1,4 +1,6 @@
 #pragma once
+// The ad SDK's tests and the game's ad manager tests share these: a listener that writes down
+// what it hears, settings with round numbers and an SDK started on them.
 #include <string>
 #include <vector>
 
