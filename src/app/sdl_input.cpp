@@ -324,10 +324,10 @@ void SdlInput::UpdateSticks() {
     left = std::max(left, p.leftTrigger);
     right = std::max(right, p.rightTrigger);
   }
-  engine_.input().SetDeviceAxis("Horizontal", x);
-  engine_.input().SetDeviceAxis("Vertical", y);
-  engine_.input().SetDeviceAxis(engine::kLeftTriggerAxis, left);
-  engine_.input().SetDeviceAxis(engine::kRightTriggerAxis, right);
+  engine_.input().SetDeviceAxis(engine::axes::Horizontal, x);
+  engine_.input().SetDeviceAxis(engine::axes::Vertical, y);
+  engine_.input().SetDeviceAxis(engine::axes::LeftTrigger, left);
+  engine_.input().SetDeviceAxis(engine::axes::RightTrigger, right);
 }
 
 void SdlInput::ReleaseAll() {

@@ -91,10 +91,10 @@ void HUDListner::StepDrivingInputs() {
   // value applies, so a trigger at 0.5 gives half throttle.
   const engine::Input& input = engine::Engine::Current().input();
   float accelTarget = tempAccelnVal;
-  if (const float trigger = input.GetAxis(engine::kRightTriggerAxis); trigger > 0 && isAccPressed)
+  if (const float trigger = input.GetAxis(engine::axes::RightTrigger); trigger > 0 && isAccPressed)
     accelTarget *= std::min(trigger, 1.0f);
   accelVal = MoveTowards(accelVal, accelTarget, accelSwitchSpeed);
-  if (const float trigger = input.GetAxis(engine::kLeftTriggerAxis); trigger > 0 && brakeVal > 0)
+  if (const float trigger = input.GetAxis(engine::axes::LeftTrigger); trigger > 0 && brakeVal > 0)
     brakeVal = std::min(trigger, 1.0f);
 
   const bool sports = Require(SportsBtn.get(), "HUDListner.SportsBtn").isOn;
@@ -107,7 +107,7 @@ void HUDListner::StepDrivingInputs() {
   if (type == ControlType::ARROWS)
     turnVal = MoveTowards(turnVal, tempTurnVal, steerSwitchSpeed);
   else
-    turnVal = engine::Engine::Current().input().GetAxis("Horizontal");
+    turnVal = engine::Engine::Current().input().GetAxis(engine::axes::Horizontal);
 }
 
 void HUDListner::ShowSpeed() {

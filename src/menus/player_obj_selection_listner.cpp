@@ -49,7 +49,7 @@ void PlayerObjSelectionListner::OnDisable() {
 }
 
 void PlayerObjSelectionListner::Update() {
-  xAxix = engine::Engine::Current().input().GetAxis("Horizontal");
+  xAxix = engine::Engine::Current().input().GetAxis(engine::axes::Horizontal);
   if (xAxix == 0) return;
   Require(rotateObj.get(), "PlayerObjSelectionListner.rotateObj")
       .Rotate(engine::Vec3::Up(), xAxix * engine::Time::deltaTime() * RotationSpeed);

@@ -91,12 +91,25 @@ void Input::BeginFrame() {
   pending_.clear();
 }
 
+AxisId Input::AxisOf(std::string_view name) {
+  for (size_t i = 0; i < axes_.size(); ++i)
+    if (axes_[i].name == name) return {static_cast<uint16_t>(i)};
+  axes_.push_back({std::string(name)});
+  return {static_cast<uint16_t>(axes_.size() - 1)};
+}
+
 float Input::GetAxis(std::string_view name) const {
-  for (auto& [n, v] : held_axes_)
-    if (n == name) return v;
-  const AxisKeys* axis = name == "Horizontal" ? &horizontal_
-                         : name == "Vertical" ? &vertical_
-                                              : nullptr;
+  for (size_t i = 0; i < axes_.size(); ++i)
+    if (axes_[i].name == name) return GetAxis(AxisId{static_cast<uint16_t>(i)});
+  return 0;
+}
+
+float Input::GetAxis(AxisId id) const {
+  const Axis& a = axes_[id.index];
+  if (a.held) return *a.held;
+  const AxisKeys* axis = id == axes::Horizontal ? &horizontal_
+                         : id == axes::Vertical ? &vertical_
+                                                : nullptr;
   float keys = 0;
   if (axis) {
     auto held = [this](const std::vector<KeyCode>& ks) {
@@ -106,9 +119,7 @@ float Input::GetAxis(std::string_view name) const {
     if (held(axis->negative)) keys -= 1;
   }
   if (keys != 0) return keys;
-  for (auto& [n, v] : device_axes_)
-    if (n == name) return v;
-  return 0;
+  return a.device.value_or(0);
 }
 
 void Input::Rumble(float strength, float seconds) {
@@ -125,7 +136,10 @@ Input::RumbleRequest Input::TakeRumble() {
 
 void Input::SetAxisKeys(std::string_view name, std::vector<KeyCode> negative,
                         std::vector<KeyCode> positive) {
-  AxisKeys* axis = name == "Horizontal" ? &horizontal_ : name == "Vertical" ? &vertical_ : nullptr;
+  const AxisId id = AxisOf(name);
+  AxisKeys* axis = id == axes::Horizontal ? &horizontal_
+                   : id == axes::Vertical ? &vertical_
+                                          : nullptr;
   if (!axis) return;
   auto bound = [](std::vector<KeyCode> ks) {
     std::erase_if(ks, [](KeyCode k) { return k == KeyCode::None || k == KeyCode::Count; });

@@ -2,6 +2,8 @@
 // Keys and named axes. Devices (SDL, scripts, tests) write the state; the game reads it.
 // Per-frame edges (down/up this frame) are cleared at the start of each frame.
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -90,6 +92,19 @@ std::string_view KeyName(KeyCode k);
 inline constexpr const char* kLeftTriggerAxis = "LeftTrigger";
 inline constexpr const char* kRightTriggerAxis = "RightTrigger";
 
+/// A named axis resolved once (Input::AxisOf), so per-frame reads and writes compare no names.
+struct AxisId {
+  uint16_t index = 0;
+  constexpr bool operator==(const AxisId&) const = default;
+};
+/// The axes every Input knows from the start, the same in every engine.
+namespace axes {
+inline constexpr AxisId Horizontal{0};
+inline constexpr AxisId Vertical{1};
+inline constexpr AxisId LeftTrigger{2};
+inline constexpr AxisId RightTrigger{3};
+}  // namespace axes
+
 class Input {
  public:
   bool GetKey(KeyCode k) const { return held_[Index(k)]; }
@@ -105,15 +120,22 @@ class Input {
   /// ("Horizontal": A/D and Left/Right; "Vertical": W/S and Up/Down, unless SetAxisKeys changed
   /// them), else 0.
   float GetAxis(std::string_view name) const;
+  /// GetAxis by a resolved axis.
+  float GetAxis(AxisId axis) const;
+  /// The axis named `name`, added (at 0, released) when it is new.
+  AxisId AxisOf(std::string_view name);
   /// The keys that push axis `name` ("Horizontal", "Vertical") towards -1 and +1 (a player's own
   /// key mapping). KeyCode::None entries are left out.
   void SetAxisKeys(std::string_view name, std::vector<KeyCode> negative,
                    std::vector<KeyCode> positive);
   /// Holds an axis at `value` until ReleaseAxis (a steering wheel, a script's `axis` step).
-  void HoldAxis(const std::string& name, float value) { held_axes_[name] = value; }
-  void ReleaseAxis(const std::string& name) { held_axes_.erase(name); }
+  void HoldAxis(std::string_view name, float value) { HoldAxis(AxisOf(name), value); }
+  void HoldAxis(AxisId axis, float value) { axes_[axis.index].held = value; }
+  void ReleaseAxis(std::string_view name) { ReleaseAxis(AxisOf(name)); }
+  void ReleaseAxis(AxisId axis) { axes_[axis.index].held.reset(); }
   /// Extra axis source (a game controller's stick), consulted after held values.
-  void SetDeviceAxis(const std::string& name, float value) { device_axes_[name] = value; }
+  void SetDeviceAxis(std::string_view name, float value) { SetDeviceAxis(AxisOf(name), value); }
+  void SetDeviceAxis(AxisId axis, float value) { axes_[axis.index].device = value; }
 
   /// Called by the engine at the start of each frame.
   void BeginFrame();
@@ -133,8 +155,12 @@ class Input {
   static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
   static constexpr size_t kCount = static_cast<size_t>(KeyCode::Count);
   std::array<bool, kCount> held_{}, down_{}, up_{};
-  std::unordered_map<std::string, float> held_axes_;
-  std::unordered_map<std::string, float> device_axes_;
+  struct Axis {
+    std::string name;
+    std::optional<float> held, device;
+  };
+  // Indexed by AxisId; the well-known axes first, in the order of engine::axes.
+  std::vector<Axis> axes_{{"Horizontal"}, {"Vertical"}, {kLeftTriggerAxis}, {kRightTriggerAxis}};
   std::vector<std::pair<KeyCode, bool>> pending_;
   RumbleRequest rumble_;
   struct AxisKeys {

@@ -195,6 +195,36 @@ TEST_F(Services, AxisPrefersHeldValueThenKeyboard) {
   EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 0);
 }
 
+TEST_F(Services, AnAxisResolvedOnceReadsAsItsNameDoes) {
+  Input& in = eng->input();
+  EXPECT_EQ(in.AxisOf("Horizontal"), axes::Horizontal);
+  EXPECT_EQ(in.AxisOf(kRightTriggerAxis), axes::RightTrigger);
+  const AxisId throttle = in.AxisOf("Throttle");
+  EXPECT_EQ(in.AxisOf("Throttle"), throttle) << "resolved once, the same from then on";
+  EXPECT_NE(throttle, axes::Horizontal);
+  EXPECT_FLOAT_EQ(in.GetAxis(throttle), 0);
+
+  in.SetDeviceAxis(axes::Vertical, 0.5f);  // a stick
+  in.SetKey(KeyCode::W, true);
+  in.HoldAxis("Throttle", 0.75f);
+  eng->Tick(1.0 / 60);
+  // Per axis: the held value, else the keys, else the device; the same by name and by id.
+  for (AxisId axis : {axes::Vertical, throttle, axes::LeftTrigger}) {
+    const float byId = in.GetAxis(axis);
+    EXPECT_FLOAT_EQ(byId, axis == axes::Vertical ? 1 : axis == throttle ? 0.75f : 0);
+    for (const char* name : {"Vertical", "Throttle", "LeftTrigger"})
+      if (in.AxisOf(name) == axis) {
+        EXPECT_FLOAT_EQ(in.GetAxis(name), byId) << name;
+      }
+  }
+  in.SetKey(KeyCode::W, false);
+  in.ReleaseAxis(throttle);
+  eng->Tick(1.0 / 60);
+  EXPECT_FLOAT_EQ(in.GetAxis(axes::Vertical), 0.5f);
+  EXPECT_FLOAT_EQ(in.GetAxis("Throttle"), 0);
+  EXPECT_FLOAT_EQ(in.GetAxis("NeverNamed"), 0);
+}
+
 }  // namespace
 
 // Sinks may remove themselves, add sinks and log while a line goes out; each line reaches the
