@@ -8,6 +8,7 @@
 #include "app/app_log.h"
 #include "app/asset_paths.h"
 #include "app/game_systems.h"
+#include "autopilot/autopilot_driver.h"
 #include "core/content_count.h"
 #include "core/game_manager.h"
 #include "core/toolbox.h"
@@ -143,6 +144,12 @@ int RunApp(const AppOptions& given) {
         o.headless ? ReplayDirector::After::Quit : ReplayDirector::After::ReturnToScreen);
   }
 
+  autopilot::AutopilotDriver& driver = autopilot::InstallAutopilot(eng);
+  if (o.autopilot)
+    driver.Arm(o.headless ? autopilot::AutopilotDriver::After::Quit
+                          : autopilot::AutopilotDriver::After::Stay,
+               true);
+
   engine::ScriptRunner runner(eng);
   if (!o.script.empty()) {
     std::string error;
@@ -171,7 +178,13 @@ int RunApp(const AppOptions& given) {
   // The app starts with the player's focus; the window reports each later loss and return.
   eng.SetFocus(true);
   if (!o.headless) return Window()(eng, o, o.script.empty() ? nullptr : &runner);
-  return RunHeadless(eng, o, o.script.empty() ? nullptr : &runner);
+  const int code = RunHeadless(eng, o, o.script.empty() ? nullptr : &runner);
+  // A headless autopilot run succeeds only by completing the level without a touch.
+  if (o.autopilot && code == 0) {
+    const auto& report = driver.LastReport();
+    return report && report->completed && report->touched == 0 ? 0 : 1;
+  }
+  return code;
 }
 
 }  // namespace game

@@ -29,6 +29,7 @@ struct AppOptions {
   int mode = 0;            // --mode: the game mode selected with it
   std::string recordPath;  // --record: input tracks of finished runs go here
   std::string replayPath;  // --replay: the input track to play
+  bool autopilot = false;  // --autopilot: the autopilot drives the level of --level
   LogVerbosity verbosity = LogVerbosity::Normal;
 };
 

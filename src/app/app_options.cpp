@@ -46,6 +46,8 @@ std::string UsageText() {
          "  --record FILE     write each finished level run's input track to FILE\n"
          "  --replay FILE     play the input track in FILE in its level (with its seed);\n"
          "                    headless, one line on how it ended, then quit\n"
+         "  --autopilot       the autopilot drives the level of --level (and --mode);\n"
+         "                    headless, one line on how it went, then quit\n"
          "  --data-dir DIR    data folder (default: $XDG_DATA_HOME/vornhallow); given, it also\n"
          "                    holds settings.json (default: $XDG_CONFIG_HOME/vornhallow)\n"
          "  --assets DIR      assets folder (default: found beside the game, else\n"
@@ -126,6 +128,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std
     } else if (a == "--record") {
       if (!value(&v)) return 1;
       o.recordPath = v;
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
     } else if (a == "--replay") {
       if (!value(&v)) return 1;
       o.replayPath = v;
@@ -139,6 +143,14 @@ int ParseAppOptions(int argc, char** argv, AppOptions& o, std::ostream& out, std
       err << "vornhallow: unknown option '" << a << "'\n" << UsageText();
       return 1;
     }
+  }
+  if (o.autopilot && o.level < 0) {
+    err << "vornhallow: --autopilot needs --level N\n";
+    return 1;
+  }
+  if (o.autopilot && !o.replayPath.empty()) {
+    err << "vornhallow: --autopilot and --replay both want to drive; give one\n";
+    return 1;
   }
   return -1;
 }

@@ -2,6 +2,7 @@
 // bindings read. Add yours here (and link its library in src/app/CMakeLists.txt).
 #include "ads/register_ads_types.h"
 #include "app/app_main.h"
+#include "autopilot/autopilot_driver.h"
 #include "core/register_core_types.h"
 #include "hud/register_hud_types.h"
 #include "level/register_level_types.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
   RegisterOnlineTypes();
   RegisterAdsTypes();
   RegisterReplayTypes();
+  autopilot::RegisterAutopilotTypes();
 }
 
 }  // namespace game

@@ -29,6 +29,9 @@ class GameManager : public engine::Behaviour {
   /// The next level runs are shown, not played (a replay, a demonstration drive): they pay no
   /// coins, send no analytics, ask for no ad and open no end screen. Whoever sets it clears it.
   bool demonstrationRun = false;
+  /// The next end screen to open is the same one coming back after a demonstration (a replay, a
+  /// "Show me" drive): it sends no analytics event and counts no failure. The screen clears it.
+  bool endScreenReturns = false;
   float SceneDelay = 3;
   int lastPlayedLevel = 0;
   int curLevelFailed = 0;

@@ -87,6 +87,7 @@ void HUDListner::OnDestroy() {
 }
 
 void HUDListner::StepDrivingInputs() {
+  if (externalDriver) return;
   // A controller's trigger is an analog pedal (the right one the accelerator, the left one the
   // brake): while it holds the pedal down, how far it is pressed is how much of the pedal's
   // value applies, so a trigger at 0.5 gives half throttle.

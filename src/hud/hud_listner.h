@@ -81,6 +81,9 @@ class HUDListner : public engine::Behaviour, public LevelHud {
  public:
   bool steerLeft = false;
   bool steerRight = false;
+  /// While set, another driver (the autopilot) writes the four shared driving inputs and the
+  /// HUD's own smoothing leaves them as it wrote them.
+  bool externalDriver = false;
 
  private:
   int paneltiesRecieved = 0;

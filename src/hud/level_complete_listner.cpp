@@ -16,7 +16,12 @@ using hud::Need;
 void LevelCompleteListner::Start() {
   SoundManager& sound = hud::Sound();
   sound.PlaySound(sound.complete);
-  hud::Manager().Analytics_LevelComplete();
+  GameManager& manager = hud::Manager();
+  if (manager.endScreenReturns) {
+    manager.endScreenReturns = false;
+  } else {
+    manager.Analytics_LevelComplete();
+  }
   SetLvlTxt(hud::LevelNumberText(hud::PrefsInUse().LastSelectedLevel()));
   UnlockNextLevel();
 }

@@ -15,8 +15,12 @@ void LevelFailListner::Start() {
   SoundManager& sound = hud::Sound();
   sound.PlaySound(sound.fail);
   GameManager& manager = hud::Manager();
-  manager.Analytics_LevelFail();
-  manager.curLevelFailed += 1;
+  if (manager.endScreenReturns) {
+    manager.endScreenReturns = false;
+  } else {
+    manager.Analytics_LevelFail();
+    manager.curLevelFailed += 1;
+  }
   SetLvlTxt(hud::LevelNumberText(hud::PrefsInUse().LastSelectedLevel()));
   if (engine::Text* reason = failReasonText.get()) {
     GameplayScript* run = Toolbox::GameplayScript();

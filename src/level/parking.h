@@ -21,6 +21,9 @@ class Parking : public engine::Behaviour {
   bool IsClose() const { return isclose; }
   float Timer() const { return timer; }
   float NextSwitch() const { return i; }
+  /// Seconds of each closed and each open window.
+  float ClosedFor() const { return timerup; }
+  float OpenFor() const { return timerdown; }
 
  private:
   friend struct LevelTypesRegistration;

@@ -89,6 +89,8 @@ void ReplayDirector::FollowRun() {
   recording_.track.seed = engine::Engine::Current().config().seed;
   recording_.track.gameVersion = gameVersion;
   attemptOpen_ = true;
+  GameManager* gm = Toolbox::GameManager();
+  attemptShown_ = gm && gm->demonstrationRun;
 }
 
 void ReplayDirector::BeginRun(GameplayScript* run) {
@@ -133,8 +135,11 @@ void ReplayDirector::FinishAttempt(RunOutcome outcome) {
       LogLine(engine::LogLevel::Error, "replay: " + error);
     }
   }
-  const auto key = std::make_pair(recording_.track.mode, recording_.track.level);
-  lastAttempts_[key] = std::move(recording_);
+  // A demonstration drive (the autopilot's) is not the player's last attempt to play back.
+  if (!attemptShown_) {
+    const auto key = std::make_pair(recording_.track.mode, recording_.track.level);
+    lastAttempts_[key] = std::move(recording_);
+  }
   recording_ = Attempt{};
 }
 
@@ -243,6 +248,7 @@ void ReplayDirector::EndReplay() {
     return;
   }
   if (!gm || !run) return;
+  gm->endScreenReturns = r.returnTo != RunOutcome::None;
   if (r.returnTo == RunOutcome::Completed) gm->Instantiate_LevelComplete(0);
   if (r.returnTo == RunOutcome::Failed) gm->Instantiate_LevelFail(0);
 }

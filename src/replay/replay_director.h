@@ -103,6 +103,7 @@ class ReplayDirector : public engine::Behaviour {
   engine::Ref<engine::VehicleController> car_;
   Attempt recording_;
   bool attemptOpen_ = false;
+  bool attemptShown_ = false;  ///< the open attempt is a demonstration: kept on file only
   std::optional<Replay> replay_;
   std::map<std::pair<int, int>, Attempt> lastAttempts_;
   std::vector<CarPose> poses_;

@@ -155,14 +155,16 @@ def bay(name, x, z, width, length, car, heading=0, back_line=True):
     # Shrunk by the car and by the sensor's own 0.2 m, with a few centimetres to spare.
     inner = [round(width - w - 0.25, 3), 0.6, round(length - l - 0.25, 3)]
     assert inner[0] > 0.3 and inner[2] > 0.3, "bay %s is too small for car %d" % (name, car)
+    # The bay to park in is painted yellow, the others white: it stands out at a glance, also
+    # under snow.
     lines = [
-        shape("LineLeft", "box", "Line", pos=[-width / 2, 0.01, 0], scale=[0.12, 0.02, length]),
-        shape("LineRight", "box", "Line", pos=[width / 2, 0.01, 0], scale=[0.12, 0.02, length])]
+        shape("LineLeft", "box", "BayLine", pos=[-width / 2, 0.01, 0], scale=[0.14, 0.02, length]),
+        shape("LineRight", "box", "BayLine", pos=[width / 2, 0.01, 0], scale=[0.14, 0.02, length])]
     if back_line:
-        lines.append(shape("LineBack", "box", "Line", pos=[0, 0.01, length / 2],
-                           scale=[width, 0.02, 0.12]))
+        lines.append(shape("LineBack", "box", "BayLine", pos=[0, 0.01, length / 2],
+                           scale=[width, 0.02, 0.14]))
     # A floor arrow at the mouth, pointing in.
-    lines.append(shape("Arrow", "quad", "FloorArrow", pos=[0, 0.015, -length / 2 + 1.3],
+    lines.append(shape("Arrow", "quad", "BayArrow", pos=[0, 0.015, -length / 2 + 1.3],
                        rot=[90, 0, 0], scale=[0.9, 1.8, 1], shadows=False))
     return obj(name, pos=[x, 0, z], rot=[0, heading, 0], children=lines + [
         obj("Finish", tag="finish", pos=[0, FINISH_HEIGHT, 0], comps=[box(inner, trigger=True)]),

@@ -255,9 +255,10 @@ def level12():
     out = [bay("Bay", 0, -44, 3.4, 7.0, car=VAN, heading=180),
            obstacle("DockBumperL", [-1.0, 0.5, -47.9], [0.4, 1.0, 0.3], "Kerb"),
            obstacle("DockBumperR", [1.0, 0.5, -47.9], [0.4, 1.0, 0.3], "Kerb"),
-           obstacle("VanLeft", [-3.9, 1.0, -44], [2.0, 2.0, 5.4], "ContainerBlue", rot=[0, 180, 0]),
-           obstacle("VanRight", [3.9, 1.0, -44], [2.0, 2.0, 5.4], "ContainerGreen",
-                    rot=[0, 180, 0]),
+           car_obstacle("VanLeft", [-3.9, 0, -44], [2.0, 2.0, 5.4], "ParkedBlue", rot=[0, 180, 0],
+                        model="Van"),
+           car_obstacle("VanRight", [3.9, 0, -44], [2.0, 2.0, 5.4], "ParkedSilver",
+                        rot=[0, 180, 0], model="Van"),
            solid_shed()]
     out += [bollard("Bollard%d" % i, x, -14) for i, x in enumerate((-12, -6, 6, 12))]
     return level(12, GAME3, VAN, 1, "snow", (-18, -22, 90), out + coins(

@@ -35,7 +35,7 @@ VEHICLES = [
          wheelbase=2.78, track=1.62, front_overhang=0.93, mass=1850, power=140, torque=400,
          torque_rpm=2000, turning_circle=11.6, tyre=(235, 55, 18), drive="all", top=200,
          gears=[4.46, 2.51, 1.56, 1.14, 0.85, 0.67], final=3.2, reverse=4.0,
-         paint="#7A2E2AFF", stiffness=26, steer_speed=160, grip=2.0, com_height=0.66),
+         paint="#9C3C32FF", stiffness=26, steer_speed=160, grip=2.0, com_height=0.66),
     # A panel van: 2.0 diesel, rear-wheel drive, 235/65 R16; long, wide and a wide circle to turn.
     dict(name="Van", kind="van", length=5.40, width=2.02, height=2.05,
          wheelbase=3.40, track=1.72, front_overhang=0.98, mass=2150, power=105, torque=340,

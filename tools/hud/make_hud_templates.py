@@ -259,6 +259,16 @@ def replay_button(pos):
     return b
 
 
+def show_me_button(pos, size):
+    # The autopilot drives the level once to show how; its component hides it where no plan is
+    # found.
+    b = screen_button("ShowMe", pos, "SHOW ME", "OnPress_ShowMe", GREEN, size=size,
+                      id_="showme", label_size=38)
+    b["components"].append({"type": "ShowMeButton"})
+    b["components"][1]["onClick"] = [call("OnPress_ShowMe", "#showme")]
+    return b
+
+
 def level_complete():
     reward = 100
     return screen("LevelComplete", {"type": "LevelCompleteListner", "nextButton": "#next",
@@ -287,8 +297,9 @@ def level_fail():
         screen_button("Restart", [-300, -60], "RESTART", "Press_Restart", BLUE,
                       keys=["Return", "R"], pads=["A"]),
         screen_button("Home", [300, -60], "HOME", "Press_Home", GREY, pads=["B"]),
-        screen_button("SkipLevel", [0, -220], "SKIP LEVEL (AD)", "Press_SkipLevel", GOLD,
-                      size=(480, 120), pads=["Y"], id_="skip"),
+        screen_button("SkipLevel", [-250, -220], "SKIP LEVEL (AD)", "Press_SkipLevel", GOLD,
+                      size=(440, 120), pads=["Y"], id_="skip"),
+        show_me_button([250, -220], (440, 120)),
         replay_button([0, -60]),
     ])
 

@@ -10,6 +10,7 @@ kerb        64x32    a kerb stone: the top face light, the joints dark
 arrow       64x128   a white arrow pointing up the picture on clear ground (a floor decal)
 facade      128x128  two by two office windows in a concrete frame
 facade_glow 128x128  the same windows lit for the night (for emissionMap), the frame black
+container   64x64    corrugated steel, ribs running up the picture (multiply with the paint)
 Each tiles seamlessly; the values are seeded, so a run writes the same bytes.
 """
 import math
@@ -133,6 +134,21 @@ def facade(glow):
     write("facade_glow" if glow else "facade", 128, 128, px)
 
 
+def container():
+    """Corrugated steel: four ribs across, lit on one flank and shaded on the other."""
+    rng = random.Random(16)
+    rust = periodic_noise(64, 8, rng)
+
+    def px(x, y):
+        phase = (x % 16) / 16
+        v = 205 + 40 * math.sin(phase * 2 * math.pi) - 30 * max(0.0, rust(x, y) - 0.6)
+        if y in (0, 63):
+            v -= 70  # the frame rails at top and bottom
+        v += rng.uniform(-4, 4)
+        return (v, v, v, 255)
+    write("container", 64, 64, px)
+
+
 if __name__ == "__main__":
     asphalt()
     concrete()
@@ -141,3 +157,4 @@ if __name__ == "__main__":
     arrow()
     facade(False)
     facade(True)
+    container()

@@ -64,10 +64,11 @@ TEST_F(ScriptEndToEnd, RunsTheScriptAndItsDumpShowsTheFixtureObjects) {
   for (auto& o : d["objects"]) byPath[o["path"]] = o;
   std::vector<std::string> paths;
   for (auto& [p, o] : byPath) paths.push_back(p);
-  // Beside the fixture's objects: the game's replay recorder, which lives for the app run.
-  EXPECT_EQ(paths, (std::vector<std::string>{"Camera", "ReplayDirector", "World", "World/Crate A",
-                                             "World/Crate A/Lid", "World/Door", "World/Hidden",
-                                             "World/Hidden/Lamp"}));
+  // Beside the fixture's objects: the game's autopilot and replay recorder, which live for the
+  // app run.
+  EXPECT_EQ(paths, (std::vector<std::string>{"AutopilotDriver", "Camera", "ReplayDirector", "World",
+                                             "World/Crate A", "World/Crate A/Lid", "World/Door",
+                                             "World/Hidden", "World/Hidden/Lamp"}));
   EXPECT_EQ(byPath["World/Door"]["tag"], "Finish");
   EXPECT_EQ(byPath["World/Door"]["position"], nlohmann::json({0, 0, 5}));
   EXPECT_EQ(byPath["World/Door"]["rotation"], nlohmann::json({0, 90, 0}));
