@@ -323,6 +323,8 @@ void AutopilotDriver::Update() {
   Release();
   if (GameManager* gm = Toolbox::GameManager()) {
     gm->endScreenReturns = true;
+    // The screen that comes back tells what ended the player's run, not the demonstration.
+    gm->endScreenReason = failReason_;
     gm->Instantiate_LevelFail(0);
   }
 }
@@ -351,8 +353,10 @@ bool AutopilotDriver::CanShowLevel() {
   const engine::Transform* spawn = handler ? handler->playerSpawnPoint.get() : nullptr;
   bool found = false;
   if (spawn) {
-    const LevelPicture pic = ReadLevel(engine::Engine::Current(), *car);
-    found = pic.error.empty() && PlanLevel(pic, PoseOf(*spawn)).found;
+    // The area planned in is around the spawn, not around wherever the car ended up.
+    const Pose from = PoseOf(*spawn);
+    const LevelPicture pic = ReadLevel(engine::Engine::Current(), *car, &from);
+    found = pic.error.empty() && PlanLevel(pic, from).found;
   }
   canShow_[key] = found;
   return found;
@@ -361,6 +365,8 @@ bool AutopilotDriver::CanShowLevel() {
 void AutopilotDriver::ShowLevel() {
   GameManager* gm = Toolbox::GameManager();
   if (!gm || armed_ || Driving()) return;
+  GameplayScript* run = Toolbox::GameplayScript();
+  failReason_ = run ? run->FailReason() : std::string();
   Arm(After::ReturnToFailScreen, true);
   gm->LoadScene(gm->GetCurrentLevelGameScene(), true, 0);
 }
