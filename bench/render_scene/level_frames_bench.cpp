@@ -2,12 +2,14 @@
 // systems, the level started straight away and the car driving forward, each frame ticked,
 // drawn at 1280x720 into an off-screen context (Mesa's software rasteriser on machines without a
 // GPU) and finished. One benchmark per level in the content; the counters give the median and
-// the worst frame, which are what a player feels. VH_RENDER_FRAMES sets the frames per level.
+// the worst frame, which are what a player feels. VH_RENDER_FRAMES sets the frames per level;
+// VH_RENDER_SETTINGS ("render.shadows=0,render.scale=75") changes settings from their defaults.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,6 +33,27 @@ int FramesPerLevel() {
   return std::max(n, 1);
 }
 
+// "key=value,key=value" into the settings store.
+void ApplySettings(engine::SettingsStore& settings) {
+  const char* v = std::getenv("VH_RENDER_SETTINGS");
+  std::string list = v ? v : "";
+  size_t at = 0;
+  while (at < list.size()) {
+    size_t end = list.find(',', at);
+    if (end == std::string::npos) end = list.size();
+    const std::string item = list.substr(at, end - at);
+    if (size_t eq = item.find('='); eq != std::string::npos)
+      settings.SetInt(item.substr(0, eq), std::atoi(item.c_str() + eq + 1));
+    at = end + 1;
+  }
+}
+
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void BM_LevelFrame(benchmark::State& state, int level) {
   game::GameManager::directStartLevel = level;
   game::GameManager::directStartMode = 0;
@@ -38,6 +61,7 @@ void BM_LevelFrame(benchmark::State& state, int level) {
   o.registerTypes = game::RegisterAllTypes;
   o.installSystems = game::InstallGameSystems;
   vhtest::HeadlessWorld world(o);
+  ApplySettings(world.engine().settings());
   std::string error;
   auto context = engine::render::OffscreenContext::Open(error);
   if (!context) {
@@ -59,21 +83,47 @@ void BM_LevelFrame(benchmark::State& state, int level) {
   game::GameManager::directStartLevel = -1;
   world.StepSeconds(1.5);  // past the level's opening
   world.HoldKey(engine::KeyCode::W);
-  std::vector<double> ms;
+  // Wall time is what a player feels; the CPU time of every thread (the rasteriser's too) is
+  // what to compare between runs on a busy machine.
+  std::vector<double> ms, logic, cpu;
+  using Clock = std::chrono::steady_clock;
+  auto millis = [](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+  };
+  double first = -1;
+  uint32_t stillRedraws = 0;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    const double c0 = ProcessCpuMs();
+    auto t0 = Clock::now();
     world.StepFrames(1);
+    auto t1 = Clock::now();
     frames->Draw(1280, 720);
     engine::render::gl::Finish();
-    ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    const double wall = millis(Clock::now() - t0);
+    stillRedraws += frames->renderer().Stats().stillShadowRenders;
+    // The first frame also builds the level's meshes, textures and shaders on the GPU.
+    if (first < 0) {
+      first = wall;
+      continue;
+    }
+    ms.push_back(wall);
+    logic.push_back(millis(t1 - t0));
+    cpu.push_back(ProcessCpuMs() - c0);
   }
-  const auto& stats = frames->renderer().Stats();
+  if (ms.empty()) ms = logic = cpu = {first};
+  std::sort(logic.begin(), logic.end());
+  std::sort(cpu.begin(), cpu.end());
+  state.counters["first_ms"] = first;
+  state.counters["logic_ms"] = logic[logic.size() / 2];
+  state.counters["cpu_ms"] = cpu[cpu.size() / 2];
+  state.counters["still_redraws"] = stillRedraws;
   std::sort(ms.begin(), ms.end());
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
   state.counters["worst_ms"] = ms.back();
+  const engine::render::FrameStats& stats = frames->renderer().Stats();
   state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["triangles"] = static_cast<double>(stats.triangles);
   state.counters["scale"] = frames->dynamicScale();
   context->MakeCurrent();
   frames.reset();

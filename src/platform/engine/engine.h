@@ -150,6 +150,9 @@ class Engine {
   void DestroySceneObjects(Scene* scene);
 
   long long frameCount() const { return time_.frameCount; }
+  /// True while behaviours enabled since the last pending-start pass wait for their Start (a
+  /// scene activated at the end of this frame has not started yet).
+  bool HasPendingStarts() const { return !pendingStart_.empty(); }
 
  private:
   struct RoutineEntry {

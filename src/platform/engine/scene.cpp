@@ -146,6 +146,7 @@ bool SceneManager::Activate(int buildIndex, const std::shared_ptr<ParsedFile>& p
   scene->name = slash == std::string::npos ? scene->path : scene->path.substr(slash + 1);
   scene->isLoaded = true;
   active_ = std::move(scene);
+  ++activations_;
   std::vector<GameObject*> roots;
   return BuildObjects(*parsed, active_.get(), nullptr, roots, error);
 }
@@ -178,6 +179,7 @@ Scene* SceneManager::CreateEmptyScene(std::string name, int buildIndex) {
   active_->name = std::move(name);
   active_->buildIndex = buildIndex;
   active_->isLoaded = true;
+  ++activations_;
   return active_.get();
 }
 

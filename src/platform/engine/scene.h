@@ -64,6 +64,8 @@ class SceneManager {
   /// Engine frame step: advances the load in progress.
   void Step();
   bool loading() const { return static_cast<bool>(pending_); }
+  /// Scenes activated so far (each load, and each empty scene made for a test, counts one).
+  int activations() const { return activations_; }
 
  private:
   bool Activate(int buildIndex, const std::shared_ptr<ParsedFile>& parsed, std::string* error);
@@ -77,6 +79,7 @@ class SceneManager {
   std::shared_ptr<ParsedFile> pendingParsed_;
   int pendingStage_ = 0;
   long long requestFrame_ = 0;
+  int activations_ = 0;
   std::vector<std::shared_ptr<SceneLoadOperation>> replaced_;
 };
 

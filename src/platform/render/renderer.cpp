@@ -62,6 +62,7 @@ bool Renderer::Init(std::string& error) {
   resolveTexel_ = gl::GetUniformLocation(resolveProgram_, "uTexel");
   resolveFilter_ = gl::GetUniformLocation(resolveProgram_, "uFilter");
   resolveImage_ = gl::GetUniformLocation(resolveProgram_, "uImage");
+  resolveAlpha_ = gl::GetUniformLocation(resolveProgram_, "uAlpha");
   gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 
   auto u = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
@@ -159,12 +160,12 @@ Renderer::~Renderer() {
   gl::DeleteBuffers(3, buffers);
   GLuint vaos[] = {overlayVao_, emptyVao_};
   gl::DeleteVertexArrays(2, vaos);
-  GLuint textures[] = {whiteTexture_, shadowMap_, stillMap_, frameColor_, sceneColor_};
-  gl::DeleteTextures(5, textures);
+  GLuint textures[] = {whiteTexture_, shadowMap_, stillMap_, frameColor_, sceneColor_, keptColor_};
+  gl::DeleteTextures(6, textures);
   GLuint renderbuffers[] = {frameDepth_, sceneDepth_, msaaColor_, msaaDepth_};
   gl::DeleteRenderbuffers(4, renderbuffers);
-  GLuint fbos[] = {shadowFbo_, stillFbo_, frameFbo_, sceneFbo_, msaaFbo_};
-  gl::DeleteFramebuffers(5, fbos);
+  GLuint fbos[] = {shadowFbo_, stillFbo_, frameFbo_, sceneFbo_, msaaFbo_, keptFbo_};
+  gl::DeleteFramebuffers(6, fbos);
 }
 
 MeshId Renderer::CreateMesh(const MeshData& mesh, std::string* error) {
@@ -377,6 +378,7 @@ void Renderer::ResolveScene(int width, int height, bool filter) {
                 1.0f / static_cast<float>(sceneHeight_));
   gl::Uniform1i(resolveFilter_, filter ? 1 : 0);
   gl::Uniform1i(resolveImage_, 0);
+  gl::Uniform1f(resolveAlpha_, 1.0f);
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindTexture(GL_TEXTURE_2D, sceneColor_);
   gl::BindVertexArray(emptyVao_);
@@ -442,6 +444,7 @@ void Renderer::Render(const SceneDrawList& scene, const OverlayList& overlay, in
   if (indirect) ResolveScene(width, height, aa == Antialias::PostFilter);
 
   RenderOverlay(overlay, width, height);
+  if (keptAlpha_ > 0) DrawKeptFrame(width, height);
   stats_.drawCalls = stats_.sceneDrawCalls + stats_.shadowDrawCalls + stats_.overlayDrawCalls;
   haveFrame_ = true;
   scene_ = nullptr;
@@ -554,8 +557,11 @@ bool Renderer::RenderShadowMap(const SceneDrawList& scene, const CameraView& cam
   Vec3 up = Cross(fwd, right);
   texelWorld = 2.0f * radius / static_cast<float>(kShadowMapSize);
   float cx = Dot(center, right), cy = Dot(center, up), cz = Dot(center, fwd);
-  float sx = std::floor(cx / step) * step, sy = std::floor(cy / step) * step;
-  center = right * sx + up * sy + fwd * cz;
+  // Along the light too: a depth range that slid with the camera would change the still map's
+  // every texel each frame and so redraw it every frame.
+  float sx = std::floor(cx / step) * step, sy = std::floor(cy / step) * step,
+        sz = std::floor(cz / step) * step;
+  center = right * sx + up * sy + fwd * sz;
   // Casters up to 200 m towards the sun still throw their shadow into the square.
   const float behind = 200.0f;
   Vec3 eye = center - fwd * (radius + behind);
@@ -896,6 +902,56 @@ void Renderer::RenderOverlay(const OverlayList& overlay, int width, int height) 
     ++stats_.overlayDrawCalls;
   }
   gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_BLEND);
+  gl::DepthMask(GL_TRUE);
+}
+
+bool Renderer::KeepFrame() {
+  if (!haveFrame_) return false;
+  if (!keptFbo_) {
+    gl::GenFramebuffers(1, &keptFbo_);
+    gl::GenTextures(1, &keptColor_);
+  }
+  if (keptWidth_ != frameWidth_ || keptHeight_ != frameHeight_) {
+    keptWidth_ = frameWidth_;
+    keptHeight_ = frameHeight_;
+    gl::BindTexture(GL_TEXTURE_2D, keptColor_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, keptWidth_, keptHeight_, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptColor_, 0);
+  }
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
+  gl::BlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, keptWidth_, keptHeight_,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+void Renderer::DrawKeptFrame(int width, int height) {
+  if (!keptColor_) return;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  gl::Viewport(0, 0, width, height);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::DepthMask(GL_FALSE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  gl::UseProgram(resolveProgram_);
+  gl::Uniform1i(resolveFilter_, 0);
+  gl::Uniform1i(resolveImage_, 0);
+  gl::Uniform1f(resolveAlpha_, std::min(keptAlpha_, 1.0f));
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, keptColor_);
+  gl::BindVertexArray(emptyVao_);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.overlayDrawCalls;
   gl::Disable(GL_BLEND);
   gl::DepthMask(GL_TRUE);
 }

@@ -95,6 +95,14 @@ class Renderer {
   std::string Capture(const std::string& path);
   /// Reads the last frame's pixels (RGBA8, bottom row first). False before the first frame.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  /// True once a frame has been rendered (and not dropped by a change of size).
+  bool HasFrame() const { return haveFrame_; }
+
+  /// Keeps a copy of the last frame; false when there is none. With SetKeptFrameAlpha above 0,
+  /// later frames get the copy laid over them at that opacity (fading from one scene to the next).
+  bool KeepFrame();
+  /// 0 (default) to 1: how much of the kept frame covers the frames rendered from now on.
+  void SetKeptFrameAlpha(float alpha) { keptAlpha_ = alpha; }
 
   /// Applies from the next frame.
   void SetQuality(const RenderQuality& quality) { quality_ = quality; }
@@ -142,6 +150,7 @@ class Renderer {
   void BindInstances(uint32_t firstInstance, bool withNormals);
   void DrawBatches(const std::vector<DrawBatch>& batches);
   void RenderOverlay(const OverlayList& overlay, int width, int height);
+  void DrawKeptFrame(int width, int height);
   GLuint AtlasTextureFor(const FontAtlas& atlas);
 
   SlotPool<GpuMesh, MeshTag> meshes_;
@@ -172,7 +181,11 @@ class Renderer {
   int sceneWidth_ = 0, sceneHeight_ = 0, sceneSamples_ = -1;
   GLuint targetFbo_ = 0;  // where cameras draw this frame
   GLuint resolveProgram_ = 0;
-  GLint resolveTexel_ = -1, resolveFilter_ = -1, resolveImage_ = -1;
+  GLint resolveTexel_ = -1, resolveFilter_ = -1, resolveImage_ = -1, resolveAlpha_ = -1;
+  // A copy of an earlier frame laid over the new ones while a scene change fades in.
+  GLuint keptFbo_ = 0, keptColor_ = 0;
+  int keptWidth_ = 0, keptHeight_ = 0;
+  float keptAlpha_ = 0;
   GLint maxSamples_ = 0;
   RenderQuality quality_;
   bool haveFrame_ = false;

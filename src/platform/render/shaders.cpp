@@ -231,17 +231,19 @@ void main() {
 
 // Scales the 3D picture to the frame; with the filter on it also smooths its edges: where the
 // brightness changes across a pixel's diagonal neighbours it blends along the edge they show.
+// Unfiltered with an alpha below 1 it lays a kept frame over the new one (a fade).
 const char* const kResolveFragmentShader = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uImage;
 uniform vec2 uTexel;
 uniform int uFilter;
+uniform float uAlpha;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
   vec3 m = texture(uImage, vUv).rgb;
   if (uFilter == 0) {
-    fragColor = vec4(m, 1.0);
+    fragColor = vec4(m, uAlpha);
     return;
   }
   float nw = Luma(texture(uImage, vUv + vec2(-1.0, 1.0) * uTexel).rgb);

@@ -90,5 +90,25 @@ TEST_F(LookTest, TheStillWorldsShadowsAreDrawnOnceWhileOnlyACarMoves) {
   EXPECT_EQ(frames->renderer().Stats().stillShadowRenders, 1u);
 }
 
+TEST_F(LookTest, AFollowCameraKeepsTheStillShadowsUntilItTravelsFar) {
+  std::string error;
+  ASSERT_TRUE(Build(kWallScene, &error)) << error;
+  engine::Transform* cam = world->Find("Main Camera")->transform();
+  // Tilted like a chase camera, so moving it changes where the shadowed square lies along the
+  // light as well as across it.
+  cam->localRotation = engine::Quat::Euler(35, 20, 0);
+  Render();
+  uint32_t stillRenders = 0;
+  for (int frame = 0; frame < 40; ++frame) {  // 2 cm a frame: 80 cm, a fraction of a step
+    cam->localPosition.z += 0.02f;
+    Render();
+    stillRenders += frames->renderer().Stats().stillShadowRenders;
+  }
+  EXPECT_LE(stillRenders, 1u) << "the still map was redrawn as the camera crept forward";
+  cam->localPosition.z += 40;  // far away: the square has moved and the map follows it
+  Render();
+  EXPECT_EQ(frames->renderer().Stats().stillShadowRenders, 1u);
+}
+
 }  // namespace
 }  // namespace rstest

@@ -39,6 +39,7 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(Engine& engine, std::string
   f->ui_ = std::make_unique<UiOverlayBuilder>(
       *f->regular_, f->bold_.get(),
       [cache](const Texture2D& t) { return cache->TextureFor(t, false); });
+  f->seenActivations_ = engine.scenes().activations();
   return f;
 }
 
@@ -74,7 +75,38 @@ void FrameRenderer::ChooseQuality() {
   renderer_->SetQuality(q);
 }
 
+bool FrameRenderer::HoldForSceneChange() {
+  if (!holdSceneChanges) return false;
+  const int activations = engine_.scenes().activations();
+  if (activations != seenActivations_) {
+    seenActivations_ = activations;
+    // Two changes in a row keep the frame from before the first.
+    if (!holding_ && renderer_->KeepFrame()) {
+      holding_ = true;
+      heldSeconds_ = 0;
+    }
+  }
+  if (holding_) {
+    heldSeconds_ += engine_.time().unscaledDeltaTime;
+    if (engine_.HasPendingStarts() && heldSeconds_ < kMaxHoldSeconds) return true;
+    holding_ = false;
+    fadeLeft_ = kSceneFadeSeconds;
+    return false;
+  }
+  // A long first frame (the new scene's meshes and textures going to the GPU) does not eat
+  // the fade: it takes a few frames at least.
+  fadeLeft_ = std::max(0.0, fadeLeft_ - std::min(engine_.time().unscaledDeltaTime, 1.0 / 30));
+  return false;
+}
+
 void FrameRenderer::Draw(int width, int height) {
+  held_ = HoldForSceneChange();
+  if (held_) {
+    fade_ = 1;
+    return;  // the frame target still holds the frame before the change
+  }
+  fade_ = static_cast<float>(fadeLeft_ / kSceneFadeSeconds);
+  renderer_->SetKeptFrameAlpha(fade_);
   const auto start = std::chrono::steady_clock::now();
   const double sinceLast =
       lastDraw_ > 0 ? std::chrono::duration<double>(start.time_since_epoch()).count() - lastDraw_

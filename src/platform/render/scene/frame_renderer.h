@@ -39,8 +39,22 @@ class FrameRenderer {
   /// Null and `error` on failure.
   static std::unique_ptr<FrameRenderer> Create(Engine& engine, std::string& error);
 
-  /// Renders the engine's scene and UI at `width` x `height` pixels.
+  /// A scene change never shows half built: the frame on screen stays the last one before the
+  /// change (the loading screen) until the new scene's first complete frame, the first in which
+  /// every behaviour of it has started, and then fades into the new frames over this time.
+  static constexpr double kSceneFadeSeconds = 0.3;
+  /// A scene whose behaviours never all start keeps the old frame up no longer than this.
+  static constexpr double kMaxHoldSeconds = 1.0;
+
+  /// Renders the engine's scene and UI at `width` x `height` pixels, or, while a new scene has
+  /// not started yet, keeps the frame before it (see kSceneFadeSeconds).
   void Draw(int width, int height);
+  /// Off: every Draw shows the engine as it is (one-off captures want that).
+  bool holdSceneChanges = true;
+  /// True when the last Draw kept the frame before a scene change instead of rendering.
+  bool lastDrawHeld() const { return held_; }
+  /// How much of the frame before a scene change covers the last frame drawn, 0..1.
+  float sceneFade() const { return fade_; }
   /// Writes the last frame as a PNG; "" or the reason.
   std::string Capture(const std::string& path) { return renderer_->Capture(path); }
 
@@ -75,6 +89,12 @@ class FrameRenderer {
   double lastDraw_ = 0, frameSeconds_ = 0;
   float dynamicScale_ = 1.0f;
   int settle_ = 0;
+  // Scene changes: the activations seen, whether the frame before one is held, and the fade.
+  int seenActivations_ = 0;
+  bool holding_ = false, held_ = false;
+  double heldSeconds_ = 0, fadeLeft_ = 0;
+  float fade_ = 0;
+  bool HoldForSceneChange();
   FrameStatsOverlay stats_;
   double drawSeconds_ = 0;
   render::SceneDrawList scene_;

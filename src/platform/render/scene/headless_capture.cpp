@@ -17,6 +17,8 @@ std::string HeadlessCapture::Capture(const std::string& path) {
     std::string error;
     context_ = render::OffscreenContext::Open(error);
     if (context_) frames_ = FrameRenderer::Create(engine_, error);
+    // A capture shows the engine as it is now, whatever frame came before it.
+    if (frames_) frames_->holdSceneChanges = false;
     if (!frames_) {
       failure_ = error.empty() ? "no renderer" : error;
       context_.reset();
