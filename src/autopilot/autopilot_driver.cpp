@@ -177,6 +177,8 @@ void AutopilotDriver::Arm(After after, bool demonstration) {
 
 void AutopilotDriver::FixedUpdate() {
   if (ended_) {
+    // A car left standing is let go with its scene, and the game is the player's again.
+    if (!run_.get()) return Release();
     SetInputs({0, 0, 1, 0});  // stands where it ended
     return;
   }

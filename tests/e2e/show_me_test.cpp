@@ -137,3 +137,28 @@ TEST(EndScreen, ComingBackAfterAReplaySendsNoSecondEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Autopilot, ADriveLeftStandingGivesTheGameBackWhenItsSceneGoes) {
+  vhtest::HeadlessWorld w(GameOptions());
+  ASSERT_TRUE(w.LoadScene(0));
+  game::Prefs& prefs = game::Toolbox::DB()->prefs;
+  prefs.FirstRun() = false;
+  prefs.LastSelectedLevel() = 0;
+  AutopilotDriver& driver = game::autopilot::InstallAutopilot(w.engine());
+  driver.Arm(AutopilotDriver::After::Stay, true);
+  const game::Prefs before = prefs;
+  ASSERT_TRUE(w.LoadScene(2));
+  ASSERT_TRUE(w.StepUntil([&] { return driver.LastReport().has_value(); }, 60));
+  EXPECT_TRUE(driver.LastReport()->completed);
+  game::GameManager& gm = *game::Toolbox::GameManager();
+  EXPECT_TRUE(gm.demonstrationRun) << "the car stands in its bay, still shown";
+  ASSERT_TRUE(w.LoadScene(1));
+  w.StepFrames(3);
+  EXPECT_FALSE(gm.demonstrationRun) << "the next run is the player's own";
+  EXPECT_TRUE(game::Toolbox::DB()->prefs == before);
+  EXPECT_FALSE(driver.Driving());
+}
+
+}  // namespace
