@@ -6,7 +6,6 @@
 #include "core/screen_messages.h"
 #include "core/toolbox.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/registry.h"
 #include "platform/engine/resources.h"
 #include "progress/db.h"
 
@@ -17,26 +16,20 @@ std::string Menu(const char* name) {
   return Constants::menuFolderPath + name;
 }
 
-/// The first component registered as `typeName` on any live, active object.
-engine::Component* FindComponentNamed(std::string_view typeName) {
+/// The first component implementing `I` on any live, active object.
+template <class I>
+I* FindOpen() {
   for (engine::GameObject* go : engine::Engine::Current().AllObjects()) {
     if (!go->activeInHierarchy() || go->IsDestroyRequested()) continue;
-    if (engine::Component* c = go->GetComponentByName(typeName)) return c;
+    if (I* c = go->GetComponent<I>()) return c;
   }
   return nullptr;
 }
 
-template <class I>
-I* FindInterface(engine::GameObject* go) {
-  for (auto& c : go->components())
-    if (auto* i = dynamic_cast<I*>(c.get())) return i;
-  return nullptr;
-}
-
 void SetPopupMessage(engine::GameObject* popup, const std::string& str) {
-  engine::Component* listener = popup->GetComponentByName("PopupMsgListner");
-  if (!listener || !engine::Registry::Get().Call(*listener, "UpdateMsg", engine::MethodArg(str)))
-    throw std::runtime_error("'" + popup->name + "' has no PopupMsgListner");
+  auto* listener = popup->GetComponent<PopupMessage>();
+  if (!listener) throw std::runtime_error("'" + popup->name + "' has no PopupMsgListner");
+  listener->UpdateMsg(str);
 }
 }  // namespace
 
@@ -95,19 +88,19 @@ void GameManager::InstantiateRide_Msg(std::string _name, std::string _destinatio
                                       float _speedLimit) {
   engine::GameObject* msg = CreateScreen(Menu("Ride-Msg"));
   if (!msg) return;
-  auto* listener = FindInterface<RideMessage>(msg);
+  auto* listener = msg->GetComponent<RideMessage>();
   if (!listener) throw std::runtime_error("'" + msg->name + "' has no PassengerMsgListner");
   listener->UpdateMsg(_name, _destination, _description, _timeLimit, _speedLimit);
 }
 void GameManager::InstantiatePopup_Tutorial() {
-  if (engine::Component* open = FindComponentNamed("TutorialListner"))
+  if (auto* open = dynamic_cast<engine::Component*>(FindOpen<TutorialMessage>()))
     engine::Destroy(open->gameObject());
   CreateScreen(Menu("Tutorial_Msg"));
 }
 void GameManager::InstantiatePopup_Tutorial(std::string str, int charac) {
   engine::GameObject* msg = CreateScreen(Menu("Tutorial_Msg"));
   if (!msg) return;
-  auto* listener = FindInterface<TutorialMessage>(msg);
+  auto* listener = msg->GetComponent<TutorialMessage>();
   if (!listener) throw std::runtime_error("'" + msg->name + "' has no TutorialListner");
   listener->UpdateMsg(str, charac);
 }
@@ -121,7 +114,7 @@ void GameManager::Instantiate_Tutorial() {
   CreateScreen("Tutorial");
 }
 void GameManager::Instantiate_SetNameMenu() {
-  if (FindComponentNamed("SetNameListner")) return;
+  if (FindOpen<NameEntryScreen>()) return;
   CreateScreen(Menu("SetName"));
 }
 void GameManager::Instantiate_Reward() {

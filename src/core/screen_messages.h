@@ -1,10 +1,25 @@
 #pragma once
-// Screens whose message takes more than one value. Their controllers live in folders built after
-// this one; they implement these interfaces so the factory can hand the values over:
+// The screens the factory hands a message to or looks for. Their controllers live in folders
+// built after this one; they implement these interfaces so the factory can reach them:
 //   class TutorialListner : public engine::Behaviour, public game::TutorialMessage { ... };
 #include <string>
 
 namespace game {
+
+/// The message popup ("Menues/Popup-Msg").
+class PopupMessage {
+ public:
+  virtual ~PopupMessage() = default;
+  virtual void UpdateMsg(std::string str) = 0;
+};
+
+/// The player-name dialogue ("Menues/SetName"): the factory opens at most one.
+class NameEntryScreen {
+ public:
+  virtual ~NameEntryScreen() = default;
+  /// Takes the name typed so far.
+  virtual void Click_SetName() = 0;
+};
 
 /// The tutorial dialogue ("Menues/Tutorial_Msg"): message text and speaking character.
 class TutorialMessage {

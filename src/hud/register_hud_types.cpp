@@ -5,6 +5,7 @@
 #include "hud/level_fail_listner.h"
 #include "hud/night_headlights.h"
 #include "hud/pause_listner.h"
+#include "hud/tutorial/tutorial_listner.h"
 #include "platform/engine/registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -79,6 +80,23 @@ void RegisterHud() {
       .Method("HandlingKeyboardControls", &H::HandlingKeyboardControls);
 }
 
+void RegisterTutorial() {
+  using L = TutorialListner;
+  engine::Registry::Get()
+      .Component<L, engine::Behaviour>()
+      .Field("titleTxt", &L::titleTxt)
+      .Field("msgTxt", &L::msgTxt)
+      .Field("character", &L::character)
+      .Field("closeBtn", &L::closeBtn)
+      .Field("nextBtn", &L::nextBtn)
+      .Method("StartStateAction", &L::StartStateAction)
+      .Method("NextButtonStatus", &L::NextButtonStatus)
+      .Method("UpdateMsg", static_cast<void (L::*)(std::string)>(&L::UpdateMsg))
+      .Method("StartTypewriterEffect", &L::StartTypewriterEffect)
+      .Method("OnPress_Close", &L::OnPress_Close)
+      .Method("OnPress_NextBtn", &L::OnPress_NextBtn);
+}
+
 void RegisterScreens() {
   engine::Registry& r = engine::Registry::Get();
   using C = LevelCompleteListner;
@@ -120,6 +138,7 @@ void RegisterScreens() {
 void RegisterHudTypes() {
   RegisterHud();
   RegisterScreens();
+  RegisterTutorial();
 }
 
 }  // namespace game

@@ -3,9 +3,10 @@
 #include "core/require.h"
 #include "core/toolbox.h"
 #include "level/gameplay_script.h"
-#include "level/vehicle_trigger_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider2d.h"
+#include "presentation/size_and_shake.h"
+#include "presentation/tween_movement.h"
 
 namespace game {
 
@@ -41,12 +42,10 @@ void CollectableHandler::OnTriggerEnter2D(engine::Collider2D* other) {
   }
   // Every entry pays, also one within the coin's last second.
   startAnim = true;
-  // The presentation components are optional on a coin; they are found by registered name.
-  if (engine::Behaviour* size = FindBehaviourByName(gameObject(), "SizeAnimation", false))
-    size->set_enabled(false);
+  // The presentation components are optional on a coin.
+  if (auto* size = gameObject()->GetComponent<SizeAnimation>()) size->set_enabled(false);
   Require(Toolbox::GameplayScript(), "Toolbox.gameplayScript").IncrementGoldCoins(1);
-  if (engine::Behaviour* tween =
-          FindBehaviourByName(gameObject(), "TweenMovementToTransform", false))
+  if (auto* tween = gameObject()->GetComponent<TweenMovementToTransform>())
     tween->set_enabled(false);
   engine::Destroy(gameObject(), 1);
 }

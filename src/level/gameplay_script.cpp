@@ -9,6 +9,7 @@
 #include "core/sound_manager.h"
 #include "core/toolbox.h"
 #include "level/level_hud.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -54,6 +55,10 @@ engine::Routine GameplayScript::GameplayTime() {
     ++gameplayTime_Seconds;
     if (gameplayTime_Seconds % 60 == 0) canShowReviewMenu = true;
   }
+}
+
+engine::AudioListener* GameplayScript::CameraListener() const {
+  return camListner.get();
 }
 
 void GameplayScript::StartGame() {

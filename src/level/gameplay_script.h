@@ -11,6 +11,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
+#include "presentation/level_run_view.h"
 
 namespace engine {
 class AudioListener;
@@ -24,7 +25,7 @@ namespace game {
 
 class LevelsManager;
 
-class GameplayScript : public engine::Behaviour, public LevelRun {
+class GameplayScript : public engine::Behaviour, public LevelRun, public LevelRunView {
   VH_COMPONENT(GameplayScript)
  public:
   bool testMode = true;
@@ -90,7 +91,9 @@ class GameplayScript : public engine::Behaviour, public LevelRun {
   /// What ended the run, when it failed with a reason noted; empty otherwise.
   const std::string& FailReason() const { return failReason; }
 
-  engine::GameObject* PlayerObject() const { return playerObject.get(); }
+  engine::GameObject* PlayerObject() const override { return playerObject.get(); }
+  engine::AudioListener* CameraListener() const override;
+  void SetCarArrow(engine::Behaviour* arrow) override { carArrowScript = arrow; }
   void PlayerObject(engine::GameObject* value) { playerObject = value; }
   int LevelCompleteTime() const { return levelCompleteTime; }
   void LevelCompleteTime(int value) { levelCompleteTime = value; }

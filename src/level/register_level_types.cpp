@@ -8,12 +8,15 @@
 #include "level/on_hit_effect.h"
 #include "level/on_trigger_event_instantiator.h"
 #include "level/parking.h"
+#include "level/prompts/game_play_tutorial.h"
+#include "level/prompts/passenger_msg_listner.h"
 #include "level/vehicle_trigger_handler.h"
 #include "platform/audio/audio_clip_asset.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/resources.h"
 #include "platform/render/scene/material_asset.h"
+#include "platform/ui/text.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -39,6 +42,25 @@ void RegisterLevelData(engine::Registry& r) {
 }
 
 }  // namespace
+
+void RegisterPrompts(engine::Registry& r) {
+  using G = GamePlayTutorial;
+  r.Component<G, engine::Behaviour>()
+      .Field("textbox", &G::textbox)
+      .Field("AllDescriptions", &G::AllDescriptions)
+      .Field("Pointers", &G::Pointers)
+      .Field("no", &G::no)
+      .Method("OnPress_Tutorial", &G::OnPress_Tutorial);
+
+  using R = PassengerMsgListner;
+  r.Component<R, engine::Behaviour>()
+      .Field("passengerName", &R::passengerName)
+      .Field("destination", &R::destination)
+      .Field("description", &R::description)
+      .Field("timeLimit", &R::timeLimit)
+      .Field("speedLimit", &R::speedLimit)
+      .Method("OnPress_Close", &R::OnPress_Close);
+}
 
 struct LevelTypesRegistration {
   static void RegisterRun(engine::Registry& r) {
@@ -133,6 +155,7 @@ void RegisterLevelTypes() {
   RegisterLevelData(r);
   LevelTypesRegistration::RegisterRun(r);
   LevelTypesRegistration::RegisterTriggers(r);
+  RegisterPrompts(r);
 }
 
 }  // namespace game

@@ -12,15 +12,6 @@
 
 namespace game {
 
-engine::Behaviour* FindBehaviourByName(engine::GameObject* go, std::string_view typeName,
-                                       bool parents) {
-  for (engine::Transform* t = go ? go->transform() : nullptr; t;
-       t = parents ? t->parent() : nullptr)
-    if (auto* b = dynamic_cast<engine::Behaviour*>(t->gameObject()->GetComponentByName(typeName)))
-      return b;
-  return nullptr;
-}
-
 void VehicleTriggerHandler::OnTriggerEnter(engine::Collider* other) {
   if (other && other->CompareTag("finish"))
     Require(Toolbox::GameplayScript(), "Toolbox.gameplayScript").LevelCompleteHandling();

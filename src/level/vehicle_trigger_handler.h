@@ -12,9 +12,4 @@ class VehicleTriggerHandler : public engine::Behaviour {
   void OnCollisionEnter(const engine::Collision& collision) override;
 };
 
-/// The first component registered as `typeName` (or a subtype) on `go`, or on its parents when
-/// `parents`, as a behaviour; nullptr when there is none.
-engine::Behaviour* FindBehaviourByName(engine::GameObject* go, std::string_view typeName,
-                                       bool parents);
-
 }  // namespace game

@@ -4,6 +4,7 @@
 // every close unfreezes it.
 #include <string>
 
+#include "core/screen_messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 
@@ -13,7 +14,7 @@ class Text;
 
 namespace game {
 
-class PopupMsgListner : public engine::Behaviour {
+class PopupMsgListner : public engine::Behaviour, public PopupMessage {
   VH_COMPONENT(PopupMsgListner)
  public:
   static constexpr float kFreezeDelay = 1.2f;
@@ -23,7 +24,7 @@ class PopupMsgListner : public engine::Behaviour {
 
   /// Schedules PauseTime (by name) when isPopupMsg is set; destroying the popup cancels it.
   void OnEnable() override;
-  void UpdateMsg(std::string str);
+  void UpdateMsg(std::string str) override;
   /// Freezes the game: time scale 0 and the global audio pause.
   void PauseTime();
   void OnPress_Close();

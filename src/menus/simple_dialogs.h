@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/screen_messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
@@ -57,7 +58,7 @@ class SureListner : public engine::Behaviour {
   void Press_NoButton();
 };
 
-class SetNameListner : public engine::Behaviour {
+class SetNameListner : public engine::Behaviour, public NameEntryScreen {
   VH_COMPONENT(SetNameListner)
  public:
   static constexpr int kMinCharacters = 3;
@@ -68,7 +69,7 @@ class SetNameListner : public engine::Behaviour {
   void Start() override;
   /// Counts characters, not bytes: "Zoë" is long enough.
   void CheckReq();
-  void Click_SetName();
+  void Click_SetName() override;
 
  private:
   void ShowEnabled(bool on);

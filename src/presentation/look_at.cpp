@@ -1,15 +1,15 @@
 #include "presentation/look_at.h"
 
 #include "core/toolbox.h"
-#include "level/gameplay_script.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "presentation/level_run_view.h"
 
 namespace game {
 
 void LookAtTarget::Start() {
-  if (GameplayScript* run = Toolbox::GameplayScript<GameplayScript>()) {
-    run->carArrowScript = this;
+  if (LevelRunView* run = Toolbox::GameplayScript<LevelRunView>()) {
+    run->SetCarArrow(this);
   } else if (engine::GameObject* arrow = arrowObj.get()) {
     // Outside a level run there is nothing to guide the player to.
     arrow->SetActive(false);

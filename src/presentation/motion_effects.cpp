@@ -2,10 +2,10 @@
 
 #include "core/require.h"
 #include "core/toolbox.h"
-#include "level/gameplay_script.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "presentation/level_run_view.h"
 
 namespace game {
 
@@ -46,8 +46,8 @@ void RotateAlways::FixedUpdate() {
 }
 
 void LookTowardCam::Start() {
-  auto& run = Require(Toolbox::GameplayScript<GameplayScript>(), "Toolbox.gameplayScript");
-  cam = Require(run.camListner.get(), "GameplayScript.camListner").transform();
+  auto& run = Require(Toolbox::GameplayScript<LevelRunView>(), "Toolbox.gameplayScript");
+  cam = Require(run.CameraListener(), "GameplayScript.camListner").transform();
 }
 
 void LookTowardCam::Update() {
@@ -56,7 +56,7 @@ void LookTowardCam::Update() {
 
 void FollowTarget::OnEnable() {
   if (setTargetAsMainPlayer) {
-    auto& run = Require(Toolbox::GameplayScript<GameplayScript>(), "Toolbox.gameplayScript");
+    auto& run = Require(Toolbox::GameplayScript<LevelRunView>(), "Toolbox.gameplayScript");
     target = Require(run.PlayerObject(), "GameplayScript.playerObject").transform();
   }
   engine::Transform* t = target.get();

@@ -1,8 +1,5 @@
 #include "presentation/register_presentation_types.h"
 
-#include "hud/tutorial/tutorial_listner.h"
-#include "level/prompts/game_play_tutorial.h"
-#include "level/prompts/passenger_msg_listner.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/resources.h"
 #include "platform/render/scene/camera.h"
@@ -319,39 +316,6 @@ void RegisterGuides(engine::Registry& r) {
       .Field("rotation", &P::rotation);
 }
 
-void RegisterPrompts(engine::Registry& r) {
-  using G = GamePlayTutorial;
-  r.Component<G, engine::Behaviour>()
-      .Field("textbox", &G::textbox)
-      .Field("AllDescriptions", &G::AllDescriptions)
-      .Field("Pointers", &G::Pointers)
-      .Field("no", &G::no)
-      .Method("OnPress_Tutorial", &G::OnPress_Tutorial);
-
-  using R = PassengerMsgListner;
-  r.Component<R, engine::Behaviour>()
-      .Field("passengerName", &R::passengerName)
-      .Field("destination", &R::destination)
-      .Field("description", &R::description)
-      .Field("timeLimit", &R::timeLimit)
-      .Field("speedLimit", &R::speedLimit)
-      .Method("OnPress_Close", &R::OnPress_Close);
-
-  using L = TutorialListner;
-  r.Component<L, engine::Behaviour>()
-      .Field("titleTxt", &L::titleTxt)
-      .Field("msgTxt", &L::msgTxt)
-      .Field("character", &L::character)
-      .Field("closeBtn", &L::closeBtn)
-      .Field("nextBtn", &L::nextBtn)
-      .Method("StartStateAction", &L::StartStateAction)
-      .Method("NextButtonStatus", &L::NextButtonStatus)
-      .Method("UpdateMsg", static_cast<void (L::*)(std::string)>(&L::UpdateMsg))
-      .Method("StartTypewriterEffect", &L::StartTypewriterEffect)
-      .Method("OnPress_Close", &L::OnPress_Close)
-      .Method("OnPress_NextBtn", &L::OnPress_NextBtn);
-}
-
 }  // namespace
 
 void RegisterPresentationTypes() {
@@ -360,7 +324,6 @@ void RegisterPresentationTypes() {
   RegisterTimers(r);
   RegisterEffects(r);
   RegisterGuides(r);
-  RegisterPrompts(r);
 }
 
 }  // namespace game

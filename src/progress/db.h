@@ -50,9 +50,10 @@ class DB : public engine::Behaviour {
   bool isServerPrefAvailable();
 
   // Nothing in the game starts these two; the fetch runs only where someone sets
-  // Constants::serverPrefsLink and starts it.
-  /// Fetches the configuration from Constants::serverPrefsLink and puts it in use.
-  engine::Routine GetOnlineData();
+  // Constants::serverPrefsLink and starts it with that link (the link is core's, above this
+  // folder).
+  /// Fetches the configuration from `link` and puts it in use.
+  engine::Routine GetOnlineData(std::string link);
   /// Downloads the picture of cpData[curIndex], then of the entries after it, one at a time.
   engine::Routine GetCrossPromotionTexture(int curIndex);
 

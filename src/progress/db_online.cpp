@@ -2,7 +2,6 @@
 // with its promotion pictures. The requests run on the net worker; the routines only wait for
 // them, so the configuration and the pictures change on the main thread between frames.
 
-#include "core/constants.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/net/web_request_system.h"
@@ -32,8 +31,8 @@ bool DB::isServerPrefAvailable() {
   return !serverPrefs.gameData.empty() && !serverPrefs.cpData.empty();
 }
 
-engine::Routine DB::GetOnlineData() {
-  auto request = engine::net::WebRequestSystem::Current().GetText(Constants::serverPrefsLink);
+engine::Routine DB::GetOnlineData(std::string link) {
+  auto request = engine::net::WebRequestSystem::Current().GetText(link);
   co_await Finished(request);
   const engine::net::WebResult& result = request->Result();
   // An HTTP error status still carries a body, and that body goes to the parser like any other.

@@ -9,8 +9,10 @@ namespace {
 using coretest::CoreWorld;
 
 /// Stands in for the player-name dialog's controller.
-class SetNameListner : public engine::Behaviour {
+class SetNameListner : public engine::Behaviour, public game::NameEntryScreen {
   VH_COMPONENT(SetNameListner)
+ public:
+  void Click_SetName() override {}
 };
 
 /// Stands in for the tutorial dialogue's controller: notes the message it was given.

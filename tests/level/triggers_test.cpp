@@ -13,16 +13,24 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/collision.h"
+#include "presentation/size_and_shake.h"
+#include "presentation/tween_movement.h"
 
 namespace leveltest {
 namespace {
 
-/// Stand-ins for the presentation components a coin may carry; only their enabled flag matters.
-class FixtureSizeAnimation : public engine::Behaviour {
-  VH_COMPONENT(SizeAnimation)
+/// The presentation components a coin may carry, held still: only their enabled flag matters.
+class FixtureSizeAnimation : public game::SizeAnimation {
+  VH_COMPONENT(FixtureSizeAnimation)
+ public:
+  void OnEnable() override {}
+  void Update() override {}
 };
-class FixtureTween : public engine::Behaviour {
-  VH_COMPONENT(TweenMovementToTransform)
+class FixtureTween : public game::TweenMovementToTransform {
+  VH_COMPONENT(FixtureTween)
+ public:
+  void Start() override {}
+  void Update() override {}
 };
 
 class TriggerTest : public ::testing::Test {

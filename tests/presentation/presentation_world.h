@@ -11,6 +11,7 @@
 #include "core/register_core_types.h"
 #include "core/sound_manager.h"
 #include "core/toolbox.h"
+#include "hud/register_hud_types.h"
 #include "level/gameplay_script.h"
 #include "level/level_hud.h"
 #include "level/register_level_types.h"
@@ -52,6 +53,7 @@ inline void RegisterAll() {
   game::RegisterCoreTypes();
   game::RegisterLevelTypes();
   game::RegisterPresentationTypes();
+  game::RegisterHudTypes();  // the tutorial dialogue
   engine::Registry::Get().Component<FixtureHud, engine::Behaviour>().Method(
       "ResetControls", &FixtureHud::ResetControls);
 }

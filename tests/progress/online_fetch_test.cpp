@@ -61,7 +61,7 @@ TEST(OnlineFetch, FetchedConfigurationReplacesTheOneInUseAndPicturesFollowOneByO
   ASSERT_NE(cached, nullptr);
 
   game::Constants::serverPrefsLink = o.server.Url("/config");
-  o.db->StartCoroutine(o.db->GetOnlineData());
+  o.db->StartCoroutine(o.db->GetOnlineData(game::Constants::serverPrefsLink));
   o.Settle();
 
   const game::ServerPrefs& now = o.db->serverPrefs;
@@ -128,7 +128,7 @@ TEST(OnlineFetch, OnlyAResponseThatReadsAsAConfigurationReplacesTheOneInUse) {
                                                        : c.link;
     const size_t linesBefore = o.w.log().size();
 
-    o.db->StartCoroutine(o.db->GetOnlineData());
+    o.db->StartCoroutine(o.db->GetOnlineData(game::Constants::serverPrefsLink));
     o.Settle();
 
     const game::ServerPrefs& now = o.db->serverPrefs;
