@@ -34,12 +34,14 @@ MATERIALS = {
     "Trunk": {"color": "#5B4331FF"},
     "Crown": {"color": "#2F6B3AFF"},
     "Fence": {"color": "#6E5A45FF"},
-    "ParkedRed": {"color": "#A8322DFF", "smoothness": 0.75, "reflectivity": 0.2},
-    "ParkedBlue": {"color": "#2C5C8FFF", "smoothness": 0.75, "reflectivity": 0.2},
+    "ParkedPlum": {"color": "#6B2A44FF", "smoothness": 0.75, "reflectivity": 0.2},
+    "ParkedGrey": {"color": "#4C5158FF", "smoothness": 0.75, "reflectivity": 0.2},
     "ParkedSilver": {"color": "#B8BCC2FF", "smoothness": 0.8, "reflectivity": 0.25},
     "ParkedGreen": {"color": "#3E7D4FFF", "smoothness": 0.75, "reflectivity": 0.2},
     "Cone": {"color": "#F07A1AFF"},
-    "Kerb": {"color": "#E0CC6AFF", "mainTexture": "Textures/kerb", "textureScale": [6, 1]},
+    # One repeat a face: kerbs run along x and along z, so any repeat would stripe one of them
+    # lengthwise; once over, the picture's dark joints are the kerb's edges.
+    "Kerb": {"color": "#E0CC6AFF", "mainTexture": "Textures/kerb"},
     "Wall": {"color": "#B0AEA8FF", "mainTexture": "Textures/concrete", "textureScale": [4, 1]},
     "Trolley": {"color": "#6D7A84FF"},
     "BarrierArm": {"color": "#E43B2EFF"},

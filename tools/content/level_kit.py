@@ -76,7 +76,9 @@ def obstacle(name, pos, size, material, rot=None, hit=True, mesh="box", collider
     return obj(name, pos=pos, rot=rot, scale=size, tag="Obstacle", comps=comps)
 
 
-PAINTS = ["ParkedRed", "ParkedBlue", "ParkedSilver", "ParkedGreen"]
+# None of them a colour of the player's cars (teal, blue, red, white, yellow), so the car to
+# drive never looks like one of the parked ones.
+PAINTS = ["ParkedPlum", "ParkedGrey", "ParkedSilver", "ParkedGreen"]
 
 
 def car_obstacle(name, pos, size, paint, rot=None, model="Hatchback", centre_y=None):

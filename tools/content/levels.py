@@ -198,7 +198,7 @@ def level9():
     out = barrier(-20, -20, 4.0)
     out += [wall("GateWallW", -29.5, -20, 15.0), wall("GateWallE", -5.5, -20, 25.0)]
     out += [obj("CarCrossing", comps=[{"type": "Animator", "controller": "Anim/CarCrossing"}],
-                children=[car_obstacle("CrossingCar", [-34, 0, 0], [1.8, 1.45, 4.3], "ParkedBlue",
+                children=[car_obstacle("CrossingCar", [-34, 0, 0], [1.8, 1.45, 4.3], "ParkedPlum",
                                        rot=[0, 90, 0], centre_y=0.72)])]
     out += row("Parked", -14, 28, 5, 2, 3.2, 6.0, SALOON)
     out += [pillar("BayPillar%d" % i, x, 24.6) for i, x in enumerate((-22.0, -15.9, -12.1, -6.0))]
@@ -255,7 +255,7 @@ def level12():
     out = [bay("Bay", 0, -44, 3.4, 7.0, car=VAN, heading=180),
            obstacle("DockBumperL", [-1.0, 0.5, -47.9], [0.4, 1.0, 0.3], "Kerb"),
            obstacle("DockBumperR", [1.0, 0.5, -47.9], [0.4, 1.0, 0.3], "Kerb"),
-           car_obstacle("VanLeft", [-3.9, 0, -44], [2.0, 2.0, 5.4], "ParkedBlue", rot=[0, 180, 0],
+           car_obstacle("VanLeft", [-3.9, 0, -44], [2.0, 2.0, 5.4], "ParkedGrey", rot=[0, 180, 0],
                         model="Van"),
            car_obstacle("VanRight", [3.9, 0, -44], [2.0, 2.0, 5.4], "ParkedSilver",
                         rot=[0, 180, 0], model="Van"),
@@ -363,7 +363,7 @@ def level18():
     # A neighbour's car crosses the close: wait for it, then reverse into a driveway.
     out = [kerb("KerbW", -6, -32, 16, along_x=False), kerb("KerbE", 6, -32, 16, along_x=False)]
     out += [obj("NeighbourRun", comps=[{"type": "Animator", "controller": "Anim/NeighbourCar"}],
-                children=[car_obstacle("NeighbourCar", [-34, 0, -20], [1.8, 1.45, 4.3], "ParkedRed",
+                children=[car_obstacle("NeighbourCar", [-34, 0, -20], [1.8, 1.45, 4.3], "ParkedSilver",
                                        rot=[0, 90, 0], centre_y=0.72)])]
     out += [bay("Bay", 10.4, 4, 3.6, 6.0, car=SUV, heading=90),
             hedge("HedgeN", 10.4, 6.3, 6.4), hedge("HedgeS", 10.4, 1.7, 6.4),
