@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "app/app_main.h"
@@ -11,6 +12,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/engine/cursor.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/script_hooks.h"
 #include "platform/engine/script_runner.h"
 #include "platform/render/image.h"
@@ -200,6 +202,20 @@ void WindowApp::Frame(double dt) {
   }
 }
 
+void WindowApp::NoteFrameShown() {
+  const engine::Scene* scene = engine_.scenes().activeScene();
+  const int index = scene ? scene->buildIndex : -1;
+  if (index == shownScene_) return;
+  shownScene_ = index;
+  // On the monotonic clock, so that a launch-time measurement outside can subtract its own start.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  char line[128];
+  std::snprintf(line, sizeof line, "window: first frame of scene %d shown at %.6f s (monotonic)",
+                index, static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9);
+  engine_.log().Write(engine::LogLevel::Debug, line);
+}
+
 int WindowApp::Run(engine::ScriptRunner* script) {
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
@@ -229,6 +245,7 @@ int WindowApp::Run(engine::ScriptRunner* script) {
       continue;
     }
     Frame(std::min(dt, kMaxFrameSeconds));
+    NoteFrameShown();
     if (engine_.quitRequested()) return 0;  // the game quit: its quit step has run
     if (maxFrames_ >= 0 && engine_.time().frameCount >= maxFrames_) break;
   }

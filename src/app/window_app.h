@@ -73,6 +73,8 @@ class WindowApp {
  private:
   explicit WindowApp(engine::Engine& engine) : engine_(engine) {}
   void SyncFocus();
+  /// A debug line for the first frame shown of each scene (launch-time measurements read it).
+  void NoteFrameShown();
 
   engine::Engine& engine_;
   std::unique_ptr<engine::render::Window> window_;
@@ -85,6 +87,7 @@ class WindowApp {
   bool focused_ = true;
   bool vsync_ = false;  // the driver paces SwapBuffers
   long long maxFrames_ = -1;
+  int shownScene_ = -2;  // build index of the scene the last frame showed
   // The display settings as last applied; the window follows the store only when they change,
   // so --fullscreen on the command line holds until the player switches.
   bool fullscreenSetting_ = false;

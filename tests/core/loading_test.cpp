@@ -46,7 +46,7 @@ TEST_F(SceneLoad, SavesFirstThenShowsTheLoadingScreenFromTheNextFrameUntilTheSce
   EXPECT_EQ(ads->bannerHidden, 1);
   auto shots = game::Toolbox::Soundmanager()->audioo->View().oneShots;
   ASSERT_EQ(shots.size(), 1u);  // once, when it was enabled
-  EXPECT_EQ(shots[0], loadingClip->pcm);
+  EXPECT_EQ(shots[0], loadingClip->pcm());
   // The probe on the screen read the bar and the load after each frame's updates.
   using Sample = coretest::FillProbe::Sample;
   EXPECT_EQ(coretest::FillProbe::samples, (std::vector<Sample>{{0.0f, 0.0f}, {0.9f, 0.9f}}));

@@ -59,7 +59,7 @@ TEST_F(Sound, SettingsMuteTheSourcesAndBothOffSilenceTheWholeGame) {
 }
 
 TEST_F(Sound, StartPlaysTheMenuMusicLoopingAndAppliesTheStoredSettings) {
-  EXPECT_EQ(Music().clip, menu->pcm);
+  EXPECT_EQ(Music().clip, menu->pcm());
   EXPECT_TRUE(Music().isPlaying);
   EXPECT_TRUE(Music().loop);
   EXPECT_FALSE(Effects().mute);
@@ -72,8 +72,8 @@ TEST_F(Sound, EffectsLayerOnOneSourceAndAnAbsentClipDoesNothing) {
   sm->PlaySound(nullptr);
   auto shots = Effects().oneShots;
   ASSERT_EQ(shots.size(), 2u);
-  EXPECT_EQ(shots[0], click->pcm);
-  EXPECT_EQ(shots[1], horn->pcm);
+  EXPECT_EQ(shots[0], click->pcm());
+  EXPECT_EQ(shots[1], horn->pcm());
   EXPECT_TRUE(w.Errors().empty());
 }
 
@@ -85,7 +85,7 @@ TEST_F(Sound, PlayBGSoundRestartsTheTrackAlreadyPlaying) {
   EXPECT_TRUE(Music().isPlaying);
   auto drive = Tone("drive", 5);
   sm->PlayBGSound(drive);
-  EXPECT_EQ(Music().clip, drive->pcm);
+  EXPECT_EQ(Music().clip, drive->pcm());
   EXPECT_TRUE(Music().loop);
 }
 
@@ -108,7 +108,7 @@ TEST_F(Sound, MenuMusicStartedAtLaunchPlaysOnThroughTheChangeToTheMenuScene) {
   game::Toolbox::GameManager()->LoadScene(1, false, 0);
   w.Seconds(1);
   ASSERT_EQ(w.ActiveScene(), 1);
-  EXPECT_EQ(Music().clip, menu->pcm);
+  EXPECT_EQ(Music().clip, menu->pcm());
   EXPECT_TRUE(Music().isPlaying);
   EXPECT_GT(Music().time, 0.9);  // not restarted by the scene change
 }

@@ -61,7 +61,7 @@ TEST(FirstLaunch, ConsentThenMenuAndARelaunchGoesStraightToTheMenuAfterThreeSeco
     ASSERT_NE(sound, nullptr);
     ASSERT_NE(sound->menuBG, nullptr);
     auto music = sound->bgMusicSource->View();
-    EXPECT_EQ(music.clip, sound->menuBG->pcm);
+    EXPECT_EQ(music.clip, sound->menuBG->pcm());
     EXPECT_TRUE(music.isPlaying);
     EXPECT_TRUE(w.HasNoErrors());
     std::filesystem::copy_file(w.dataDir() + "/file", saved,

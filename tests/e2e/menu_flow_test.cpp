@@ -69,7 +69,7 @@ class MenuFlow : public ::testing::Test {
     game::SoundManager* sound = game::Toolbox::Soundmanager();
     auto music = sound->bgMusicSource->View();
     EXPECT_TRUE(music.isPlaying);
-    EXPECT_EQ(music.clip, sound->menuBG->pcm);
+    EXPECT_EQ(music.clip, sound->menuBG->pcm());
     EXPECT_TRUE(w.HasNoErrors());
   }
 

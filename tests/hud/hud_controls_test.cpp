@@ -296,7 +296,7 @@ TEST(HudSounds, EachButtonPlaysItsClip) {
     auto shots = w.Effects();
     ASSERT_FALSE(shots.empty());
     ASSERT_NE(c.clip(w.sound()), nullptr);
-    EXPECT_EQ(shots.back(), c.clip(w.sound())->pcm);
+    EXPECT_EQ(shots.back(), c.clip(w.sound())->pcm());
   }
 }
 
@@ -305,7 +305,7 @@ TEST(HudSounds, SeatbeltOffRepairFlagAndCameraView) {
   w.Frames(1);
   ASSERT_TRUE(w.w().Click("Seatbelt"));
   ASSERT_TRUE(w.w().Click("Seatbelt"));
-  EXPECT_EQ(w.Effects().back(), w.sound().Seatbelt_OFF->pcm);
+  EXPECT_EQ(w.Effects().back(), w.sound().Seatbelt_OFF->pcm());
   ASSERT_TRUE(w.w().Click("Repair"));
   EXPECT_TRUE(w.car()->repairNow());
   auto* cam = w.run()->cameraScript.get();
@@ -318,13 +318,13 @@ TEST(HudSounds, RadioAlternatesWithTheGameMusic) {
   HudWorld w;
   w.Frames(1);
   ASSERT_TRUE(w.w().Click("Radio"));
-  EXPECT_EQ(w.Music(), w.sound().RadioMusic->pcm);
+  EXPECT_EQ(w.Music(), w.sound().RadioMusic->pcm());
   EXPECT_EQ(w.hud()->GetRadioCount(), 1);
   ASSERT_TRUE(w.w().Click("Radio"));
-  EXPECT_EQ(w.Music(), w.sound().gameBG->pcm);
+  EXPECT_EQ(w.Music(), w.sound().gameBG->pcm());
   EXPECT_EQ(w.hud()->GetRadioCount(), 0);
   ASSERT_TRUE(w.w().Click("Radio"));
-  EXPECT_EQ(w.Music(), w.sound().RadioMusic->pcm);
+  EXPECT_EQ(w.Music(), w.sound().RadioMusic->pcm());
   EXPECT_EQ(w.hud()->GetRadioCount(), 1);
 }
 

@@ -76,7 +76,7 @@ TEST(LevelComplete, UnlocksAndNextLoadsTheFollowingLevel) {
     EXPECT_EQ(w.prefs().Mode2Unlocked(), c.mode2);
     EXPECT_EQ(w.prefs().GoldCoins(), coins) << "completing pays nothing";
     EXPECT_EQ(w.TextOf("LevelNumber"), game::hud::LevelNumberText(c.level));
-    EXPECT_EQ(w.Effects().front(), w.sound().complete->pcm);
+    EXPECT_EQ(w.Effects().front(), w.sound().complete->pcm());
     if (!c.nextShown) continue;
     ASSERT_TRUE(w.w().Click("Next"));
     EXPECT_EQ(w.prefs().LastSelectedLevel(), c.nextLevel);
@@ -189,7 +189,7 @@ TEST(LevelFail, InterstitialFromTheSecondFailureOfTheSameLevel) {
     ASSERT_EQ(w.Count("LevelFail"), 1);
     EXPECT_EQ(w.gm().curLevelFailed, s.failures);
     EXPECT_EQ(w.TextOf("LevelNumber"), game::hud::LevelNumberText(s.level));
-    EXPECT_EQ(w.Effects().back(), w.sound().fail->pcm);
+    EXPECT_EQ(w.Effects().back(), w.sound().fail->pcm());
     ASSERT_TRUE(w.w().Click("Restart"));
     EXPECT_EQ(w.Shows(AdKind::kInterstitial) - shows, s.interstitials);
     FinishLoad(w);
@@ -323,7 +323,7 @@ TEST(Pause, BackKeyResumesExactlyAsPlay) {
     EXPECT_FALSE(engine::AudioListener::pause());
     EXPECT_FALSE(w.sound().bgMusicSource->View().paused);
     EXPECT_TRUE(w.Any("HUD")->activeSelf());
-    EXPECT_EQ(w.Effects().back(), w.sound().buttonPressYes->pcm);
+    EXPECT_EQ(w.Effects().back(), w.sound().buttonPressYes->pcm());
   }
 }
 

@@ -57,7 +57,7 @@ class MenuWorld : public ::testing::Test {
   bool MenuMusicPlaying() {
     game::SoundManager* sound = game::Toolbox::Soundmanager();
     auto music = sound->bgMusicSource->View();
-    return music.isPlaying && sound->menuBG && music.clip == sound->menuBG->pcm;
+    return music.isPlaying && sound->menuBG && music.clip == sound->menuBG->pcm();
   }
 
   vhtest::HeadlessWorld w;

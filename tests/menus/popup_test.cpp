@@ -125,7 +125,7 @@ TEST_F(Popup, PrivacyPolicyOpensTheDocumentAndKeepsTheConsentOpen) {
   EXPECT_NE(w.Find("Consent"), nullptr);
   auto shots = sound->audioo->View().oneShots;
   ASSERT_FALSE(shots.empty());
-  EXPECT_EQ(shots.back(), sound->buttonPressYes->pcm);
+  EXPECT_EQ(shots.back(), sound->buttonPressYes->pcm());
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST(PassengerMsgListner, TheFactoryFillsTheRideMessageAndCloseDestroysItWithASo
   EXPECT_FALSE(screen);
   auto shots = sound->audioo->View().oneShots;
   ASSERT_EQ(shots.size(), 1u);
-  EXPECT_EQ(shots[0], sound->buttonPressYes->pcm);
+  EXPECT_EQ(shots[0], sound->buttonPressYes->pcm());
 }
 
 struct Dialogue {

@@ -2,6 +2,8 @@
 // the axis mask, the follow from the first frame, the interval schedule and the time scale.
 #include <gtest/gtest.h>
 
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "presentation/tween_movement.h"
@@ -45,6 +47,31 @@ TEST(Tween, ATargetOffTheZZeroPlaneIsNeverReached) {
   w.Frames(1000);
   EXPECT_TRUE(tm->enableMovement);
   EXPECT_TRUE(Near(tm->transform()->position(), {100, 50, 0}, 1e-3f));
+}
+
+// A tweened obstacle writes its position every frame; the physics push, which skips colliders
+// whose transforms did not change, must still carry its collider along.
+TEST(Tween, ATweenedObstacleTakesItsColliderAlong) {
+  World w;
+  engine::GameObject* sign = w.Make("Sign", {0, 0, 0});
+  auto* box = sign->AddComponent<engine::BoxCollider>();
+  box->size = {1, 1, 1};
+  auto* tm = sign->AddComponent<game::TweenMovement>();
+  tm->targetPos = {10, 0, 0};
+  engine::physics::World& physics = engine::PhysicsSystem::Of(w.engine()).world();
+  // A fixed step comes every frame or two and pushes the poses of when it ran, before this
+  // frame's tween step: the collider holds where the sign stood at the start of this frame or
+  // of the one before.
+  w.Frames(2);  // the collider exists from the first fixed step on
+  engine::Vec3 before = sign->transform()->position(), earlier = before;
+  for (int frame = 0; frame < 60; ++frame) {
+    earlier = before;
+    before = sign->transform()->position();
+    w.Frames(1);
+    const engine::Vec3 held = physics.GetColliderPose(box->colliderId()).position;
+    EXPECT_TRUE(Near(held, before, 1e-4f) || Near(held, earlier, 1e-4f)) << "frame " << frame;
+  }
+  EXPECT_GT(sign->transform()->position().x, 5) << "it did move";
 }
 
 TEST(Tween, LoopTurnsAtTheFarPointOneFrameLaterThanAtTheStart) {

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/clip_decoder.h"
 #include "platform/audio/clip_loader.h"
 #include "platform/engine/dump.h"
+#include "platform/engine/file_read.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/resources.h"
@@ -15,26 +19,30 @@ namespace engine::audio {
 
 namespace {
 
-// A tenth of a second of nothing: long enough that looping and seeking behave as for any clip.
-ClipPtr SilentClip(const std::string& path) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = path.substr(path.find_last_of('/') + 1);
-  clip->sampleRate = 22050;
-  clip->channels = 1;
-  clip->samples.assign(2205, 0.0f);
-  return clip;
-}
-
-std::shared_ptr<Asset> LoadClipResource(const std::string& file, const std::string& path,
-                                        std::string* /*error*/) {
-  ClipLoadResult loaded = LoadClipFile(file);
-  if (!loaded) {
+// The file is read now, so a missing or unreadable one is reported while the scene loads. WAV is
+// only converted, so it is decoded at once too; Ogg Vorbis waits for the first play, or for the
+// background decoder when there is one.
+std::shared_ptr<Asset> LoadClipResource(ClipDecoder* decoder, const std::string& file,
+                                        const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  std::string name = std::filesystem::path(file).stem().string();
+  ClipLoadResult now;
+  if (FileReadResult read = ReadRegularFile(file, bytes); !read) {
+    now = ClipLoadResult::Fail("sound file " + read.error);
+  } else if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) {
+    now = DecodeClip(bytes, std::move(name));
+  } else {
+    auto pending = std::make_shared<PendingClip>(std::move(bytes), std::move(name));
+    if (decoder) decoder->Queue(pending);
+    return engine::AudioClip::FromPending(std::move(pending), path, file);
+  }
+  if (!now) {
     // One broken sound must not keep a scene (the start scene among them) from loading: the
     // clip is there, silent, and the line says why.
-    Debug::LogError(file + ": " + loaded.error + "; the clip plays as silence");
+    Debug::LogError(file + ": " + now.error + "; the clip plays as silence");
     return engine::AudioClip::FromPcm(SilentClip(path), path);
   }
-  return engine::AudioClip::FromPcm(std::move(loaded.clip), path);
+  return engine::AudioClip::FromPcm(std::move(now.clip), path);
 }
 
 }  // namespace
@@ -46,8 +54,13 @@ AudioEngineSystem* AudioEngineSystem::Install(Engine& engine, MixerConfig config
       engine.config().headless,
       [&log](const std::string& warning) { log.Write(LogLevel::Warning, warning); }, config);
   // Clip fields of data files ("Audio/ui-click") load through these.
+  ClipDecoder* decoder = system->decoder();
   for (const char* ext : {"ogg", "wav"}) {
-    engine.resources().RegisterLoader(ext, typeid(engine::AudioClip), LoadClipResource);
+    engine.resources().RegisterLoader(
+        ext, typeid(engine::AudioClip),
+        [decoder](const std::string& file, const std::string& path, std::string* /*error*/) {
+          return LoadClipResource(decoder, file, path);
+        });
   }
   SetDumpAudioProvider([] {
     DumpAudioState state;
@@ -68,9 +81,16 @@ AudioEngineSystem* AudioEngineSystem::Current() {
 
 AudioEngineSystem::AudioEngineSystem(bool headless, const AudioSystem::LogFn& log,
                                      MixerConfig config)
-    : audio_(AudioSystem::Create(headless, log, config)) {}
+    : audio_(AudioSystem::Create(headless, log, config)) {
+  // With a sound card the clips are decoded ahead of their first play, off the main thread;
+  // headless runs (the tests among them) decode only what they play, when they play it.
+  if (!headless) decoder_ = std::make_unique<ClipDecoder>();
+}
+
+AudioEngineSystem::~AudioEngineSystem() = default;
 
 void AudioEngineSystem::EndFrame(double unscaledDt) {
+  if (decoder_) decoder_->Start();  // the first frame is done: decoding no longer delays it
   for (AudioSource* source : sources_) source->SyncFields();
   audio_->Update(unscaledDt);
 }
@@ -78,7 +98,7 @@ void AudioEngineSystem::EndFrame(double unscaledDt) {
 void AudioEngineSystem::Shutdown() {
   // The device stops here; the mixer stays until the engine frees its systems, after every
   // object's OnDestroy has let go of its source.
-  audio_->device().Close();
+  audio_->Close();
 }
 
 void AudioEngineSystem::Track(AudioSource* source) {

@@ -15,6 +15,8 @@ class AudioSource;
 
 namespace engine::audio {
 
+class ClipDecoder;
+
 class AudioEngineSystem final : public System {
  public:
   /// Adds the audio system to `engine`: the SDL device unless the engine runs headless, with
@@ -24,9 +26,12 @@ class AudioEngineSystem final : public System {
   static AudioEngineSystem* Current();
 
   AudioEngineSystem(bool headless, const AudioSystem::LogFn& log, MixerConfig config = {});
+  ~AudioEngineSystem() override;
 
   Mixer& mixer() { return audio_->mixer(); }
   AudioSystem& audio() { return *audio_; }
+  /// Decodes loaded clips in the background; null when they are decoded on first play only.
+  ClipDecoder* decoder() { return decoder_.get(); }
 
   void EndFrame(double unscaledDt) override;
   void Shutdown() override;
@@ -37,6 +42,7 @@ class AudioEngineSystem final : public System {
  private:
   std::unique_ptr<AudioSystem> audio_;
   std::vector<AudioSource*> sources_;
+  std::unique_ptr<ClipDecoder> decoder_;
 };
 
 /// Registers AudioSource and AudioListener in the engine's type registry.

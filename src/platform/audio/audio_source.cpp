@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 audio::ClipPtr PcmOf(const std::shared_ptr<AudioClip>& clip) {
-  return clip ? clip->pcm : nullptr;
+  return clip ? clip->pcm() : nullptr;
 }
 
 }  // namespace

@@ -20,6 +20,15 @@ ClipLoadResult DecodeClip(std::span<const std::uint8_t> bytes, std::string name)
   return ClipLoadResult::Fail("clip '" + name + "': neither WAV nor Ogg Vorbis");
 }
 
+ClipPtr SilentClip(const std::string& path) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = path.substr(path.find_last_of('/') + 1);
+  clip->sampleRate = 22050;
+  clip->channels = 1;
+  clip->samples.assign(2205, 0.0f);
+  return clip;
+}
+
 ClipLoadResult LoadClipFile(const std::filesystem::path& path) {
   std::vector<std::uint8_t> bytes;
   if (FileReadResult read = ReadRegularFile(path.string(), bytes); !read)

@@ -67,11 +67,25 @@ class Transform : public Component {
     LookAt(target.position(), worldUp);
   }
 
+  /// A stamp that grows whenever the world pose may have changed since the last call: this
+  /// transform's or a parent's local values, or a parent. Equal stamps mean nothing moved, so a
+  /// per-step consumer (the physics push) can skip the world pose and its arithmetic. Each call
+  /// compares the local values with the ones it saw last, so a change made by writing the fields
+  /// directly (scripts, the animator, tweens) counts as well as one through the setters.
+  uint64_t changeStamp();
+
  private:
   friend class GameObject;
   friend class Engine;
+  uint64_t OwnStamp();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // The local values and parent as changeStamp last saw them, and when they last changed.
+  Vec3 seenPosition_;
+  Quat seenRotation_;
+  Vec3 seenScale_ = Vec3::One();
+  const Transform* seenParent_ = nullptr;
+  uint64_t changedAt_ = 0;
 };
 
 class GameObject : public Object {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 
 #include "platform/engine/game_object.h"
 
@@ -144,6 +145,32 @@ void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
   Quat q = Quat::AngleAxis(degrees, axis);
   SetPosition(point + q * (position() - point));
   SetRotation(q * rotation());
+}
+
+namespace {
+
+// One clock for every transform of the process: stamps only order changes, so transforms of two
+// engines drawing from it share nothing but the numbering.
+std::atomic<uint64_t> changeClock{0};
+
+}  // namespace
+
+uint64_t Transform::OwnStamp() {
+  if (!(localPosition == seenPosition_ && localRotation == seenRotation_ &&
+        localScale == seenScale_ && parent_ == seenParent_)) {
+    seenPosition_ = localPosition;
+    seenRotation_ = localRotation;
+    seenScale_ = localScale;
+    seenParent_ = parent_;
+    changedAt_ = changeClock.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
+  return changedAt_;
+}
+
+uint64_t Transform::changeStamp() {
+  uint64_t stamp = 0;
+  for (Transform* t = this; t; t = t->parent_) stamp = std::max(stamp, t->OwnStamp());
+  return stamp;
 }
 
 void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) {

@@ -35,6 +35,7 @@ class Collider : public Behaviour {
   Rigidbody* attached_ = nullptr;
   Vec3 lastPosition_{};
   Quat lastRotation_{};
+  uint64_t pushedStamp_ = 0;  // the transform change stamp of the last push
 };
 
 class BoxCollider : public Collider {

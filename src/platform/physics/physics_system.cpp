@@ -255,6 +255,10 @@ void PhysicsSystem::PushTransforms() {
     Rigidbody* rb = r.get();
     if (!rb || rb->body_.IsNull()) continue;
     Transform* t = rb->transform();
+    // Nothing in its chain of transforms changed: no world pose to work out.
+    const uint64_t stamp = t->changeStamp();
+    if (stamp == rb->pushedStamp_) continue;
+    rb->pushedStamp_ = stamp;
     Vec3 p = t->position();
     Quat q = t->rotation();
     if (p == rb->lastPosition_ && q == rb->lastRotation_) continue;
@@ -269,6 +273,9 @@ void PhysicsSystem::PushTransforms() {
     if (world_.GetLayer(c->id_) != go->layer) world_.SetLayer(c->id_, go->layer);
     if (c->attached_) continue;
     Transform* t = go->transform();
+    const uint64_t stamp = t->changeStamp();
+    if (stamp == c->pushedStamp_) continue;
+    c->pushedStamp_ = stamp;
     Vec3 p = t->position();
     Quat q = t->rotation();
     if (p == c->lastPosition_ && q == c->lastRotation_) continue;

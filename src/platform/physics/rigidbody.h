@@ -57,6 +57,7 @@ class Rigidbody : public Behaviour {
   physics::BodyId body_{};
   Vec3 lastPosition_{};
   Quat lastRotation_{};
+  uint64_t pushedStamp_ = 0;  // the transform change stamp of the last push
 };
 
 }  // namespace engine

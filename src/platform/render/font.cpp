@@ -33,50 +33,14 @@ int AtlasCharCount() {
   return n;
 }
 
-// One glyph rendered at the atlas' size, before it has a place in the sheet.
-struct Rendered {
-  int width = 0, rows = 0;
-  int left = 0, top = 0;
-  std::vector<uint8_t> coverage;
-};
+constexpr int kPad = 1;  // between glyphs, so that linear filtering never bleeds a neighbour in
+constexpr int kMaxSide = 4096;
 
-// Places every glyph on shelves of a `side` x `side` sheet, one pixel apart so that linear
-// filtering never bleeds a neighbour in. False when they do not all fit.
-bool Pack(const std::vector<Rendered>& glyphs, int side, FontAtlas& atlas) {
-  constexpr int kPad = 1;
-  int x = kPad, y = kPad, shelf = 0;
-  for (size_t i = 0; i < glyphs.size(); ++i) {
-    const Rendered& g = glyphs[i];
-    AtlasGlyph& out = atlas.glyphs[i];
-    out = {};
-    if (g.width == 0 || g.rows == 0) continue;
-    if (g.width + 2 * kPad > side) return false;
-    if (x + g.width + kPad > side) {
-      x = kPad;
-      y += shelf + kPad;
-      shelf = 0;
-    }
-    if (y + g.rows + kPad > side) return false;
-    out.x0 = static_cast<uint16_t>(x);
-    out.y0 = static_cast<uint16_t>(y);
-    out.x1 = static_cast<uint16_t>(x + g.width);
-    out.y1 = static_cast<uint16_t>(y + g.rows);
-    out.xoff = static_cast<float>(g.left);
-    out.yoff = static_cast<float>(-g.top);
-    x += g.width + kPad;
-    shelf = std::max(shelf, g.rows);
-  }
-  atlas.width = atlas.height = side;
-  atlas.coverage.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
-  for (size_t i = 0; i < glyphs.size(); ++i) {
-    const Rendered& g = glyphs[i];
-    const AtlasGlyph& at = atlas.glyphs[i];
-    for (int row = 0; row < g.rows; ++row)
-      std::memcpy(atlas.coverage.data() + static_cast<size_t>(at.y0 + row) * side + at.x0,
-                  g.coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(g.width),
-                  static_cast<size_t>(g.width));
-  }
-  return true;
+// A sheet that holds about a hundred glyphs of the size at once; it doubles when it is full.
+int FirstSide(int pixelSize) {
+  int side = 256;
+  while (side < 8 * pixelSize && side < kMaxSide) side *= 2;
+  return side;
 }
 
 }  // namespace
@@ -149,74 +113,138 @@ bool Font::Supports(uint32_t cp) const {
   return AtlasSlot(cp) >= 0 && GlyphIndex(cp) != 0;
 }
 
-void Font::Bake(FontAtlas& atlas) {
-  atlas.glyphs.assign(static_cast<size_t>(AtlasCharCount()), AtlasGlyph{});
-  std::vector<Rendered> rendered(atlas.glyphs.size());
-  // The pixel size is the distance from the lowest descent to the highest ascent, as Scale()
-  // measures it, so layout and atlas agree.
-  FT_Size_RequestRec request{};
-  request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
-  request.height = static_cast<FT_Long>(atlas.pixelSize) * 64;
-  if (FT_Request_Size(face_, &request) == 0) {
-    size_t i = 0;
-    for (const CodepointRange& r : kAtlasRanges) {
-      for (uint32_t cp = r.first; cp < r.first + r.count; ++cp, ++i) {
-        const unsigned index = GlyphIndex(cp);
-        // A glyph that does not load or render (a damaged outline) is left out, not fatal.
-        if (index == 0 || FT_Load_Glyph(face_, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0)
-          continue;
-        const FT_GlyphSlot slot = face_->glyph;
-        const FT_Bitmap& bm = slot->bitmap;
-        if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0 ||
-            bm.width > 4096 || bm.rows > 4096)
-          continue;
-        Rendered& g = rendered[i];
-        g.width = static_cast<int>(bm.width);
-        g.rows = static_cast<int>(bm.rows);
-        g.left = slot->bitmap_left;
-        g.top = slot->bitmap_top;
-        g.coverage.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.rows));
-        for (int row = 0; row < g.rows; ++row) {
-          const unsigned char* src = bm.pitch >= 0 ? bm.buffer + row * bm.pitch
-                                                   : bm.buffer + (g.rows - 1 - row) * -bm.pitch;
-          std::memcpy(g.coverage.data() + static_cast<size_t>(row) * g.width, src,
-                      static_cast<size_t>(g.width));
-        }
-      }
-    }
-  }
-  // Start small and double until every glyph fits; large sizes need the bigger sheets.
-  for (int side = 256; side <= 4096; side *= 2)
-    if (Pack(rendered, side, atlas)) return;
-  // Not even the largest sheet holds them (a font with absurd glyph boxes): draw no glyph
-  // rather than a wrong one.
-  atlas.glyphs.assign(atlas.glyphs.size(), AtlasGlyph{});
-  atlas.width = atlas.height = 1;
-  atlas.coverage.assign(1, 0);
-}
-
-std::shared_ptr<const FontAtlas> Font::Atlas(int pixelSize) {
-  pixelSize = std::clamp(pixelSize, 1, kMaxFontPixels);
+Font::Slot& Font::SlotFor(int pixelSize) {
   ++useClock_;
   for (Slot& s : atlases_) {
     if (s.atlas->pixelSize == pixelSize) {
       s.lastUse = useClock_;
-      return s.atlas;
+      return s;
     }
   }
-  auto atlas = std::make_shared<FontAtlas>();
-  atlas->pixelSize = pixelSize;
-  Bake(*atlas);
-  atlas->serial = NextAtlasSerial();
-
   if (static_cast<int>(atlases_.size()) >= kMaxAtlases) {
     auto oldest =
         std::min_element(atlases_.begin(), atlases_.end(),
                          [](const Slot& a, const Slot& b) { return a.lastUse < b.lastUse; });
     atlases_.erase(oldest);
   }
-  atlases_.push_back({atlas, useClock_});
-  return atlas;
+  Slot s;
+  s.atlas = std::make_shared<FontAtlas>();
+  s.atlas->pixelSize = pixelSize;
+  s.atlas->width = s.atlas->height = FirstSide(pixelSize);
+  s.atlas->coverage.assign(static_cast<size_t>(s.atlas->width) * s.atlas->height, 0);
+  s.atlas->glyphs.assign(static_cast<size_t>(AtlasCharCount()), AtlasGlyph{});
+  s.atlas->serial = NextAtlasSerial();
+  s.tried.assign(s.atlas->glyphs.size(), 0);
+  s.x = s.y = kPad;
+  s.lastUse = useClock_;
+  atlases_.push_back(std::move(s));
+  return atlases_.back();
+}
+
+// Shelf packing: left to right, a new shelf below the tallest glyph of the last one.
+bool Font::Place(Slot& slot, int width, int rows, AtlasGlyph& out) {
+  const int side = slot.atlas->width;
+  if (width + 2 * kPad > side) return false;
+  int x = slot.x, y = slot.y, shelf = slot.shelf;
+  if (x + width + kPad > side) {
+    x = kPad;
+    y += shelf + kPad;
+    shelf = 0;
+  }
+  if (y + rows + kPad > side) return false;
+  out.x0 = static_cast<uint16_t>(x);
+  out.y0 = static_cast<uint16_t>(y);
+  out.x1 = static_cast<uint16_t>(x + width);
+  out.y1 = static_cast<uint16_t>(y + rows);
+  slot.x = x + width + kPad;
+  slot.y = y;
+  slot.shelf = std::max(shelf, rows);
+  return true;
+}
+
+// A new atlas of `side` holding the glyphs of the full one, packed again in their order; the full
+// one stays as it is for whoever still draws with it. False (and nothing changed) when they do
+// not all fit.
+bool Font::Grow(Slot& slot, int side) {
+  const FontAtlas& old = *slot.atlas;
+  Slot grown;
+  grown.atlas = std::make_shared<FontAtlas>();
+  FontAtlas& to = *grown.atlas;
+  to.pixelSize = old.pixelSize;
+  to.width = to.height = side;
+  to.coverage.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+  to.glyphs.assign(old.glyphs.size(), AtlasGlyph{});
+  grown.x = grown.y = kPad;
+  for (size_t i = 0; i < old.glyphs.size(); ++i) {
+    const AtlasGlyph& from = old.glyphs[i];
+    const int w = from.x1 - from.x0, rows = from.y1 - from.y0;
+    if (w == 0 || rows == 0) continue;
+    AtlasGlyph& at = to.glyphs[i];
+    if (!Place(grown, w, rows, at)) return false;
+    at.xoff = from.xoff;
+    at.yoff = from.yoff;
+    for (int row = 0; row < rows; ++row)
+      std::memcpy(to.coverage.data() + static_cast<size_t>(at.y0 + row) * side + at.x0,
+                  old.coverage.data() + static_cast<size_t>(from.y0 + row) * old.width + from.x0,
+                  static_cast<size_t>(w));
+  }
+  to.serial = NextAtlasSerial();
+  slot.atlas = std::move(grown.atlas);
+  slot.x = grown.x;
+  slot.y = grown.y;
+  slot.shelf = grown.shelf;
+  return true;
+}
+
+void Font::Prepare(int pixelSize, uint32_t cp) {
+  const int index = AtlasSlot(cp);
+  if (index < 0) return;
+  pixelSize = std::clamp(pixelSize, 1, kMaxFontPixels);
+  Slot& slot = SlotFor(pixelSize);
+  if (slot.tried[static_cast<size_t>(index)]) return;
+  slot.tried[static_cast<size_t>(index)] = 1;
+  const unsigned glyph = GlyphIndex(cp);
+  if (glyph == 0) return;
+  // The pixel size is the distance from the lowest descent to the highest ascent, as Scale()
+  // measures it, so layout and atlas agree.
+  if (sizedFor_ != pixelSize) {
+    FT_Size_RequestRec request{};
+    request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
+    request.height = static_cast<FT_Long>(pixelSize) * 64;
+    if (FT_Request_Size(face_, &request) != 0) return;
+    sizedFor_ = pixelSize;
+  }
+  // A glyph that does not load or render (a damaged outline) is left out, not fatal.
+  if (FT_Load_Glyph(face_, glyph, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) return;
+  const FT_GlyphSlot ft = face_->glyph;
+  const FT_Bitmap& bm = ft->bitmap;
+  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0 || bm.width > kMaxSide ||
+      bm.rows > kMaxSide)
+    return;
+  const int width = static_cast<int>(bm.width), rows = static_cast<int>(bm.rows);
+  AtlasGlyph placed;
+  for (int side = slot.atlas->width * 2; !Place(slot, width, rows, placed); side *= 2) {
+    // Not even the largest sheet holds it (a font with absurd glyph boxes): it draws nothing
+    // rather than something wrong.
+    if (side > kMaxSide) return;
+    Grow(slot, side);
+  }
+  placed.xoff = static_cast<float>(ft->bitmap_left);
+  placed.yoff = static_cast<float>(-ft->bitmap_top);
+  FontAtlas& atlas = *slot.atlas;
+  for (int row = 0; row < rows; ++row) {
+    const unsigned char* src =
+        bm.pitch >= 0 ? bm.buffer + row * bm.pitch : bm.buffer + (rows - 1 - row) * -bm.pitch;
+    std::memcpy(
+        atlas.coverage.data() + static_cast<size_t>(placed.y0 + row) * atlas.width + placed.x0, src,
+        static_cast<size_t>(width));
+  }
+  atlas.glyphs[static_cast<size_t>(index)] = placed;
+  ++atlas.version;
+}
+
+std::shared_ptr<const FontAtlas> Font::Atlas(int pixelSize) {
+  return SlotFor(std::clamp(pixelSize, 1, kMaxFontPixels)).atlas;
 }
 
 bool Font::Quad(const FontAtlas& atlas, uint32_t cp, GlyphQuad& out) const {

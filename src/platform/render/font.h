@@ -1,8 +1,9 @@
 #pragma once
 // A TrueType or OpenType font (read by FreeType, which is built to take damaged and hostile files)
-// with its metrics at any pixel size and glyph atlases baked on demand, one per integer pixel
-// size. Pure CPU: layout and measurement work without a GL context; the renderer uploads an
-// atlas when it first draws with it.
+// with its metrics at any pixel size and glyph atlases, one per integer pixel size, into which
+// each glyph is baked the first time text draws it (a screen draws a few dozen of the six hundred
+// characters an atlas can hold). Pure CPU: layout and measurement work without a GL context; the
+// renderer uploads an atlas when it first draws with it and again when it has grown.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -25,14 +26,17 @@ struct AtlasGlyph {
   float xoff = 0, yoff = 0;
 };
 
-/// One baked size of a font: an 8-bit coverage bitmap and where each glyph sits in it.
+/// One size of a font: an 8-bit coverage bitmap and where each glyph baked so far sits in it.
+/// Glyphs are added in place (a glyph never moves within one atlas, so quads made earlier stay
+/// right); when the sheet is full the font starts a larger atlas with a new serial.
 struct FontAtlas {
   int pixelSize = 0;
   int width = 0;
   int height = 0;
   std::vector<uint8_t> coverage;   ///< width * height bytes, top row first
   std::vector<AtlasGlyph> glyphs;  ///< one per code point of kAtlasRanges, in their order
-  uint32_t serial = 0;  ///< unique per baked atlas, so the renderer can cache its texture
+  uint32_t serial = 0;             ///< unique per atlas, so the renderer can cache its texture
+  uint32_t version = 0;  ///< counts the glyphs added, so the renderer knows to upload again
 };
 
 /// Where a glyph lands on screen, relative to the pen on the baseline (pixels, y down), and its
@@ -68,8 +72,13 @@ class Font {
   /// True when the font has a glyph for `codepoint` and our atlases bake it.
   bool Supports(uint32_t codepoint) const;
 
-  /// The atlas for `pixelSize` (1..kMaxFontPixels), baked on first use and kept; the least recently
-  /// used of more than kMaxAtlases sizes is dropped (holders of the pointer keep theirs alive).
+  /// Bakes `codepoint` into the atlas for `pixelSize` unless it is there (or not one our
+  /// atlases hold). Prepare every glyph of a text before fetching the atlas to draw it with:
+  /// a full sheet makes a new atlas.
+  void Prepare(int pixelSize, uint32_t codepoint);
+  /// The atlas for `pixelSize` (1..kMaxFontPixels) with the glyphs prepared so far; the least
+  /// recently used of more than kMaxAtlases sizes is dropped (holders of the pointer keep theirs
+  /// alive).
   std::shared_ptr<const FontAtlas> Atlas(int pixelSize);
   /// Quad of a glyph in `atlas` for a pen at (0, 0); false when the atlas lacks it.
   bool Quad(const FontAtlas& atlas, uint32_t codepoint, GlyphQuad& out) const;
@@ -80,7 +89,10 @@ class Font {
   Font() = default;
   float Scale(float px) const { return px / static_cast<float>(ascent_ - descent_); }
   unsigned GlyphIndex(uint32_t codepoint) const;
-  void Bake(FontAtlas& atlas);
+  struct Slot;
+  Slot& SlotFor(int pixelSize);
+  bool Place(Slot& slot, int width, int rows, AtlasGlyph& out);
+  bool Grow(Slot& slot, int side);
 
   std::vector<uint8_t> bytes_;  ///< FreeType reads the face from here: kept as long as the face
   FT_LibraryRec_* library_ = nullptr;
@@ -90,9 +102,12 @@ class Font {
   struct Slot {
     std::shared_ptr<FontAtlas> atlas;
     uint64_t lastUse = 0;
+    std::vector<uint8_t> tried;   ///< per glyph of kAtlasRanges: baked (or found empty) already
+    int x = 0, y = 0, shelf = 0;  ///< where the next glyph goes on the current shelf
   };
   std::vector<Slot> atlases_;
   uint64_t useClock_ = 0;
+  int sizedFor_ = 0;  ///< the pixel size the face was last set to
 };
 
 /// The code point ranges every atlas bakes: ASCII, Latin-1 and Latin Extended-A/B, general

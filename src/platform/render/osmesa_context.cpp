@@ -4,11 +4,56 @@
 
 #ifdef VH_HAVE_OSMESA
 #include <GL/osmesa.h>
+#include <dlfcn.h>
 #endif
 
 namespace engine::render {
 
 #ifdef VH_HAVE_OSMESA
+
+namespace {
+
+// Mesa's off-screen library is opened only when a capture needs it: linked directly it brings
+// its compiler (tens of megabytes) into every start of the game, windowed or headless.
+struct OsMesaLibrary {
+  decltype(&OSMesaCreateContextAttribs) createContextAttribs = nullptr;
+  decltype(&OSMesaMakeCurrent) makeCurrent = nullptr;
+  decltype(&OSMesaGetProcAddress) getProcAddress = nullptr;
+  decltype(&OSMesaDestroyContext) destroyContext = nullptr;
+  std::string error;  // why it could not be opened; empty once it is
+};
+
+template <class F>
+bool Resolve(void* library, const char* name, F& out) {
+  out = reinterpret_cast<F>(dlsym(library, name));
+  return out != nullptr;
+}
+
+// Opened once and kept: contexts made from it may live until the process ends.
+const OsMesaLibrary& Library() {
+  static const OsMesaLibrary library = [] {
+    OsMesaLibrary l;
+    void* handle = nullptr;
+    for (const char* name : {"libOSMesa.so.8", "libOSMesa.so.6", "libOSMesa.so"}) {
+      if ((handle = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+    }
+    if (!handle) {
+      l.error = "libOSMesa is not installed";
+      return l;
+    }
+    if (!Resolve(handle, "OSMesaCreateContextAttribs", l.createContextAttribs) ||
+        !Resolve(handle, "OSMesaMakeCurrent", l.makeCurrent) ||
+        !Resolve(handle, "OSMesaGetProcAddress", l.getProcAddress) ||
+        !Resolve(handle, "OSMesaDestroyContext", l.destroyContext)) {
+      l.error = "libOSMesa lacks the functions of a 3.3 core context";
+      l.createContextAttribs = nullptr;
+    }
+    return l;
+  }();
+  return library;
+}
+
+}  // namespace
 
 struct OsMesaContext {
   OSMesaContext context = nullptr;
@@ -16,10 +61,15 @@ struct OsMesaContext {
 };
 
 bool HaveOsMesa() {
-  return true;
+  return Library().error.empty();
 }
 
 OsMesaContext* CreateOsMesaContext(std::string& error) {
+  const OsMesaLibrary& lib = Library();
+  if (!lib.error.empty()) {
+    error = lib.error;
+    return nullptr;
+  }
   const int attribs[] = {OSMESA_FORMAT,
                          OSMESA_RGBA,
                          OSMESA_DEPTH_BITS,
@@ -32,7 +82,7 @@ OsMesaContext* CreateOsMesaContext(std::string& error) {
                          3,
                          0};
   auto* c = new OsMesaContext();
-  c->context = OSMesaCreateContextAttribs(attribs, nullptr);
+  c->context = lib.createContextAttribs(attribs, nullptr);
   if (!c->context) {
     error = "OSMesa refused a 3.3 core context";
     delete c;
@@ -46,18 +96,18 @@ OsMesaContext* CreateOsMesaContext(std::string& error) {
 }
 
 bool MakeOsMesaCurrent(OsMesaContext* c, std::string& error) {
-  if (!OSMesaMakeCurrent(c->context, c->buffer, GL_UNSIGNED_BYTE, 16, 16)) {
+  if (!Library().makeCurrent(c->context, c->buffer, GL_UNSIGNED_BYTE, 16, 16)) {
     error = "OSMesa cannot make its context current";
     return false;
   }
   error = gl::Load(
-      [](const char* name) { return reinterpret_cast<void*>(OSMesaGetProcAddress(name)); });
+      [](const char* name) { return reinterpret_cast<void*>(Library().getProcAddress(name)); });
   return error.empty();
 }
 
 void DestroyOsMesaContext(OsMesaContext* c) {
   if (!c) return;
-  OSMesaDestroyContext(c->context);
+  Library().destroyContext(c->context);
   delete c;
 }
 

@@ -13,7 +13,7 @@ OsMesaContext* CreateOsMesaContext(std::string& error);
 /// Makes it current and loads our entry points from it.
 bool MakeOsMesaCurrent(OsMesaContext* context, std::string& error);
 void DestroyOsMesaContext(OsMesaContext* context);
-/// False when the build has no OSMesa.
+/// False when the build has no OSMesa or the machine lacks its library (opened on first use).
 bool HaveOsMesa();
 
 }  // namespace engine::render

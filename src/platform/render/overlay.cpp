@@ -198,6 +198,8 @@ void OverlayList::AddGlyphs(const Rect& rect, Font& font, const TextLayout& layo
   bool any = false;
   for (const PlacedGlyph& g : layout.glyphs) any |= g.bold == bold;
   if (!any) return;
+  for (const PlacedGlyph& g : layout.glyphs)
+    if (g.bold == bold) font.Prepare(layout.fontSize, g.codepoint);
   std::shared_ptr<const FontAtlas> atlas = font.Atlas(layout.fontSize);
   const size_t firstIndex = indices_.size();
   for (const PlacedGlyph& g : layout.glyphs) {

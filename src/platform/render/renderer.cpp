@@ -847,7 +847,14 @@ GLuint Renderer::AtlasTextureFor(const FontAtlas& atlas) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  } else if (t.version != atlas.version) {
+    // Glyphs were baked into it since (its size never changes).
+    gl::BindTexture(GL_TEXTURE_2D, t.name);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width, atlas.height, GL_RED, GL_UNSIGNED_BYTE,
+                      atlas.coverage.data());
   }
+  t.version = atlas.version;
   return t.name;
 }
 

@@ -127,6 +127,7 @@ class Renderer {
   struct AtlasTexture {
     GLuint name = 0;
     uint64_t lastFrame = 0;
+    uint32_t version = 0;  // of the atlas when it was last uploaded
   };
   struct Instance {
     float model[16];

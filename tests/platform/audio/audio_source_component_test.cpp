@@ -94,7 +94,7 @@ TEST_F(AudioComponents, FieldsWrittenDirectlyReachTheMixerByTheEndOfTheFrame) {
   const auto other = Clip(1, "other");
   source->clip = other;
   eng->Tick(0.01);
-  EXPECT_EQ(source->View().clip, other->pcm);
+  EXPECT_EQ(source->View().clip, other->pcm());
   EXPECT_FALSE(source->isPlaying()) << "a new clip waits for Play";
   source->Play();
   EXPECT_TRUE(source->isPlaying());

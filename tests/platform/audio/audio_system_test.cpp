@@ -54,10 +54,48 @@ TEST(AudioSystem, WithoutASoundCardFallsBackToHeadlessWithOneWarning) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   Warnings warnings;
   auto system = AudioSystem::Create(false, warnings.Fn());
+  EXPECT_TRUE(system->Opening());
+  EXPECT_FALSE(system->IsHeadless()) << "nothing is known before the open has ended";
+  system->FinishOpening();
   unsetenv("SDL_AUDIODRIVER");
+  EXPECT_FALSE(system->Opening());
   EXPECT_TRUE(system->IsHeadless());
   ASSERT_EQ(warnings.lines.size(), 1u);
   EXPECT_THAT(warnings.lines[0], HasSubstr("No audio device could be opened"));
+}
+
+TEST(AudioSystem, SoundsPlayedWhileTheCardOpensWaitForItAndStartFromTheirBeginning) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  auto system = AudioSystem::Create(false, {});
+  Mixer& mixer = system->mixer();
+  const SourceId id = mixer.AddSource();
+  mixer.Edit(id, [](AudioSourceState& s) {
+    s.SetClip(testing::ConstantClip(0.5f, 500, 1000));
+    s.Play();
+  });
+  // The first frame starts the open; however long it takes, the clip waits where it is.
+  system->Update(2.0);
+  EXPECT_EQ(system->device().Name(), "opening");
+  EXPECT_TRUE(mixer.View(id)->isPlaying);
+  EXPECT_EQ(mixer.View(id)->time, 0.0);
+  system->FinishOpening();
+  unsetenv("SDL_AUDIODRIVER");
+  // No card: the headless device takes over and the whole half second is still to come.
+  system->Update(0.3);
+  EXPECT_TRUE(mixer.View(id)->isPlaying);
+  EXPECT_NEAR(mixer.View(id)->time, 0.3, 1e-6);
+  system->Update(0.3);
+  EXPECT_FALSE(mixer.View(id)->isPlaying);
+}
+
+TEST(AudioSystem, ClosingBeforeTheFirstFrameNeverOpensTheCard) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  Warnings warnings;
+  auto system = AudioSystem::Create(false, warnings.Fn());
+  system->Close();
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_FALSE(system->Opening());
+  EXPECT_TRUE(warnings.lines.empty()) << "no open was tried, so none failed";
 }
 
 TEST(AudioSystem, OpensTheSdlDeviceWhenOneIsThere) {
@@ -66,16 +104,18 @@ TEST(AudioSystem, OpensTheSdlDeviceWhenOneIsThere) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   Warnings warnings;
   auto system = AudioSystem::Create(false, warnings.Fn());
+  const SourceId id = system->mixer().AddSource();
+  system->mixer().Edit(
+      id, [](AudioSourceState& s) { s.PlayOneShot(testing::ConstantClip(0.5f, 48000)); });
+  system->Update(0.02);  // starts the open
+  system->FinishOpening();
   unsetenv("SDL_AUDIODRIVER");
   EXPECT_FALSE(system->IsHeadless());
   EXPECT_EQ(system->device().Name(), "sdl");
   EXPECT_TRUE(warnings.lines.empty());
-  const SourceId id = system->mixer().AddSource();
-  system->mixer().Edit(
-      id, [](AudioSourceState& s) { s.PlayOneShot(testing::ConstantClip(0.5f, 48000)); });
   system->Update(0.02);  // the clock does not move sounds on a real device
-  system->device().Close();
-  system->device().Close();  // closing twice is harmless
+  system->Close();
+  system->Close();  // closing twice is harmless
 }
 
 TEST(AudioSystem, GameThreadEditsWhileTheDeviceThreadMixes) {
@@ -83,6 +123,7 @@ TEST(AudioSystem, GameThreadEditsWhileTheDeviceThreadMixes) {
   if (!SdlHasDriver("dummy")) GTEST_SKIP() << "this SDL has no dummy audio driver";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   auto system = AudioSystem::Create(false, {}, MixerConfig{48000, 0.002});
+  system->FinishOpening();
   unsetenv("SDL_AUDIODRIVER");
   ASSERT_FALSE(system->IsHeadless());
   Mixer& mixer = system->mixer();
@@ -105,7 +146,7 @@ TEST(AudioSystem, GameThreadEditsWhileTheDeviceThreadMixes) {
     if (round % 13 == 0) mixer.SetListenerPause(round % 2 == 0);
     system->Update(0.0);
   }
-  system->device().Close();
+  system->Close();
   EXPECT_EQ(mixer.SourceCount(), ids.size());
 }
 

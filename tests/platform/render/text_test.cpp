@@ -258,6 +258,8 @@ TEST(TextLayout, CaretStopsFollowCharactersAcrossLinesAndMultiByteText) {
 TEST(Font, AtlasBakesPerSizeAndQuadsSitOnTheBaseline) {
   Font& f = *Sans();
   auto a12 = f.Atlas(12);
+  f.Prepare(48, 'A');
+  f.Prepare(48, 0x4E2D);  // not one our atlases hold: ignored
   auto a48 = f.Atlas(48);
   EXPECT_NE(a12->serial, a48->serial);
   EXPECT_EQ(f.Atlas(12)->serial, a12->serial);  // cached
@@ -289,6 +291,7 @@ TEST(Font, TruncatedOrDamagedFilesAreRefusedOrDrawWhatTheyHold) {
       ++refused;
       continue;
     }
+    for (char c : std::string("Ag?")) f->Prepare(24, static_cast<unsigned char>(c));
     auto atlas = f->Atlas(24);
     GlyphQuad q;
     (void)f->Quad(*atlas, 'A', q);
@@ -302,7 +305,7 @@ TEST(Font, TruncatedOrDamagedFilesAreRefusedOrDrawWhatTheyHold) {
     for (size_t b = 0; b < 4; ++b) lying[12 + t * 16 + 8 + b] = 0x7f;
   std::string error;
   auto f = Font::LoadMemory(std::move(lying), error);
-  if (f) (void)f->Atlas(16);
+  if (f) f->Prepare(16, 'A');
   EXPECT_TRUE(f || !error.empty());
   std::string missing;
   EXPECT_EQ(Font::LoadFile("/nonexistent.ttf", missing), nullptr);
