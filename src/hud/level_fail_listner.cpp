@@ -1,6 +1,7 @@
 #include "hud/level_fail_listner.h"
 
 #include "core/constants.h"
+#include "core/require.h"
 #include "hud/screen_services.h"
 #include "level/gameplay_script.h"
 #include "platform/engine/engine.h"
@@ -8,8 +9,6 @@
 #include "platform/ui/text.h"
 
 namespace game {
-
-using hud::Need;
 
 void LevelFailListner::Start() {
   SoundManager& sound = hud::Sound();
@@ -28,7 +27,7 @@ void LevelFailListner::Start() {
   }
   // Asked once: a video that becomes ready later does not bring the button back.
   AdsManager* ads = AdsManager::instance.get();
-  Need(skipBtn.get(), "LevelFailListner.skipBtn").SetActive(ads && ads->isRewardedAdAvailable());
+  Require(skipBtn.get(), "LevelFailListner.skipBtn").SetActive(ads && ads->isRewardedAdAvailable());
 }
 
 void LevelFailListner::Press_Restart() {
@@ -63,7 +62,7 @@ void LevelFailListner::UnlockAndPlayNextLevel() {
 }
 
 void LevelFailListner::SetLvlTxt(std::string _str) {
-  Need(levelfailtext.get(), "LevelFailListner.levelfailtext").text = std::move(_str);
+  Require(levelfailtext.get(), "LevelFailListner.levelfailtext").text = std::move(_str);
 }
 
 }  // namespace game

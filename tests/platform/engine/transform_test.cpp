@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "recorder.h"
 
@@ -93,6 +94,51 @@ TEST_F(Transforms, SetParentKeepsWorldPoseWhenAsked) {
   ExpectNear(c->transform()->position(), {1, 2, 3});
   c->transform()->SetParent(nullptr, false);
   EXPECT_EQ(p->transform()->childCount(), 0);
+}
+
+// The change stamp stands still while nothing in the chain changes and grows with any change of
+// the world pose: a field written directly, a setter, a parent's change, a new parent.
+TEST_F(Transforms, ChangeStampGrowsWithEveryChangeOfTheChainAndOnlyThen) {
+  Transform* grand = eng->CreateGameObject("grand")->transform();
+  Transform* parent = eng->CreateGameObject("parent")->transform();
+  Transform* t = eng->CreateGameObject("t")->transform();
+  Transform* other = eng->CreateGameObject("other")->transform();
+  parent->SetParent(grand, false);
+  t->SetParent(parent, false);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"own field", [&] { t->localPosition.x += 1; }},
+      {"own rotation by setter",
+       [&] {
+         t->Rotate({0, 10, 0});
+       }},
+      {"own scale",
+       [&] {
+         t->localScale = {2, 2, 2};
+       }},
+      {"parent field", [&] { parent->localPosition.y -= 1; }},
+      {"grandparent rotation", [&] { grand->localRotation = Quat::Euler(0, 0, 30); }},
+      {"new parent", [&] { t->SetParent(other, false); }},
+      {"the new parent moved",
+       [&] {
+         other->SetPosition({5, 5, 5});
+       }},
+  };
+  uint64_t last = t->changeStamp();
+  EXPECT_EQ(t->changeStamp(), last) << "nothing changed";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const uint64_t now = t->changeStamp();
+    EXPECT_GT(now, last);
+    EXPECT_EQ(t->changeStamp(), now) << "asked again without a change";
+    last = now;
+  }
+  grand->localPosition = {9, 9, 9};  // no longer above t
+  EXPECT_EQ(t->changeStamp(), last);
 }
 
 TEST_F(Transforms, FindByPathAndNoCycles) {
