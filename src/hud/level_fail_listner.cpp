@@ -14,8 +14,11 @@ void LevelFailListner::Start() {
   SoundManager& sound = hud::Sound();
   sound.PlaySound(sound.fail);
   GameManager& manager = hud::Manager();
+  std::string returningReason;
   if (manager.endScreenReturns) {
     manager.endScreenReturns = false;
+    returningReason = std::move(manager.endScreenReason);
+    manager.endScreenReason.clear();
   } else {
     manager.Analytics_LevelFail();
     manager.curLevelFailed += 1;
@@ -23,7 +26,9 @@ void LevelFailListner::Start() {
   SetLvlTxt(hud::LevelNumberText(hud::PrefsInUse().LastSelectedLevel()));
   if (engine::Text* reason = failReasonText.get()) {
     GameplayScript* run = Toolbox::GameplayScript();
-    reason->text = run ? run->FailReason() : std::string();
+    reason->text = !returningReason.empty() ? returningReason
+                   : run                    ? run->FailReason()
+                                            : std::string();
   }
   // Asked once: a video that becomes ready later does not bring the button back.
   AdsManager* ads = AdsManager::instance.get();
