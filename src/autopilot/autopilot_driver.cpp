@@ -177,6 +177,8 @@ void AutopilotDriver::Arm(After after, bool demonstration) {
 
 void AutopilotDriver::FixedUpdate() {
   if (ended_) {
+    // A car left standing is let go with its scene, and the game is the player's again.
+    if (!run_.get()) return Release();
     SetInputs({0, 0, 1, 0});  // stands where it ended
     return;
   }
@@ -323,6 +325,8 @@ void AutopilotDriver::Update() {
   Release();
   if (GameManager* gm = Toolbox::GameManager()) {
     gm->endScreenReturns = true;
+    // The screen that comes back tells what ended the player's run, not the demonstration.
+    gm->endScreenReason = failReason_;
     gm->Instantiate_LevelFail(0);
   }
 }
@@ -351,8 +355,10 @@ bool AutopilotDriver::CanShowLevel() {
   const engine::Transform* spawn = handler ? handler->playerSpawnPoint.get() : nullptr;
   bool found = false;
   if (spawn) {
-    const LevelPicture pic = ReadLevel(engine::Engine::Current(), *car);
-    found = pic.error.empty() && PlanLevel(pic, PoseOf(*spawn)).found;
+    // The area planned in is around the spawn, not around wherever the car ended up.
+    const Pose from = PoseOf(*spawn);
+    const LevelPicture pic = ReadLevel(engine::Engine::Current(), *car, &from);
+    found = pic.error.empty() && PlanLevel(pic, from).found;
   }
   canShow_[key] = found;
   return found;
@@ -361,6 +367,8 @@ bool AutopilotDriver::CanShowLevel() {
 void AutopilotDriver::ShowLevel() {
   GameManager* gm = Toolbox::GameManager();
   if (!gm || armed_ || Driving()) return;
+  GameplayScript* run = Toolbox::GameplayScript();
+  failReason_ = run ? run->FailReason() : std::string();
   Arm(After::ReturnToFailScreen, true);
   gm->LoadScene(gm->GetCurrentLevelGameScene(), true, 0);
 }

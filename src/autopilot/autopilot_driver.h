@@ -118,6 +118,7 @@ class AutopilotDriver : public engine::Behaviour {
   double lastProgress_ = 0;
   float stuckFor_ = 0;
   std::map<std::pair<int, int>, bool> canShow_;
+  std::string failReason_;  ///< of the run "Show me" was pressed after
 };
 
 /// Puts a driver on an object of its own that survives scene loads.

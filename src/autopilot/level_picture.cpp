@@ -189,10 +189,10 @@ bool BarrierHazard::BlockedIn(double seconds) const {
   return closedAt(t) || closedAt(t - 0.35);
 }
 
-LevelPicture ReadLevel(engine::Engine& eng, engine::VehicleController& car) {
+LevelPicture ReadLevel(engine::Engine& eng, engine::VehicleController& car, const Pose* start) {
   LevelPicture pic;
   pic.car = ShapeOf(car);
-  pic.start = PoseOf(*car.transform());
+  pic.start = start ? *start : PoseOf(*car.transform());
   const engine::Transform* carRoot = car.transform();
   bool haveGoal = false;
   std::vector<WorldBox> solids;

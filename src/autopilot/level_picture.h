@@ -60,9 +60,10 @@ struct LevelPicture {
   std::string error;  ///< why the level could not be read (no car, no finish)
 };
 
-/// The level of the running game scene with `car` at `start` (the car's pose now when null).
-/// The car's own colliders are not obstacles.
-LevelPicture ReadLevel(engine::Engine& engine, engine::VehicleController& car);
+/// The level of the running game scene for `car`, to be driven from `start` (where the car
+/// stands now when null). The car's own colliders are not obstacles.
+LevelPicture ReadLevel(engine::Engine& engine, engine::VehicleController& car,
+                       const Pose* start = nullptr);
 
 /// The car's pose as the planner has it.
 Pose PoseOf(const engine::Transform& t);

@@ -32,6 +32,9 @@ class GameManager : public engine::Behaviour {
   /// The next end screen to open is the same one coming back after a demonstration (a replay, a
   /// "Show me" drive): it sends no analytics event and counts no failure. The screen clears it.
   bool endScreenReturns = false;
+  /// What ended the run, for a returning level-fail screen whose run in play is not that run
+  /// (a demonstration drove it); empty: the run in play says.
+  std::string endScreenReason;
   float SceneDelay = 3;
   int lastPlayedLevel = 0;
   int curLevelFailed = 0;

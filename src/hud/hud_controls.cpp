@@ -1,10 +1,10 @@
 // The input side of the HUD: pedals, handbrake, arrows, gear, and the buttons and switches that
 // call one operation of the vehicle, its camera or the sound manager.
 #include "core/game_manager.h"
+#include "core/require.h"
 #include "core/sound_manager.h"
 #include "core/toolbox.h"
 #include "hud/hud_listner.h"
-#include "hud/hud_need.h"
 #include "level/gameplay_script.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
@@ -14,12 +14,10 @@
 
 namespace game {
 
-using hud::Need;
-
 namespace {
 
 SoundManager& Sound() {
-  return Need(Toolbox::Soundmanager(), "Toolbox.Soundmanager");
+  return Require(Toolbox::Soundmanager(), "Toolbox.Soundmanager");
 }
 
 }  // namespace
@@ -27,7 +25,7 @@ SoundManager& Sound() {
 // Cruise control ends by switching its toggle off: the toggle's change event then runs
 // OnPress_Cruise, which restores the top speed.
 void HUDListner::SwitchCruiseOff() {
-  Need(CruiseBtn.get(), "HUDListner.CruiseBtn").SetIsOn(false);
+  Require(CruiseBtn.get(), "HUDListner.CruiseBtn").SetIsOn(false);
 }
 
 void HUDListner::OnPress_Forward() {
@@ -88,21 +86,21 @@ void HUDListner::OnPress_ToggleGear() {
 
 void HUDListner::Press_Camera() {
   Sound().PlaySound(Sound().Select);
-  GameplayScript& run = Need(Toolbox::GameplayScript(), "Toolbox.GameplayScript");
-  Need(run.cameraScript.get(), "GameplayScript.cameraScript").NextView();
+  GameplayScript& run = Require(Toolbox::GameplayScript(), "Toolbox.GameplayScript");
+  Require(run.cameraScript.get(), "GameplayScript.cameraScript").NextView();
 }
 
 void HUDListner::OnPress_Reset() {
   engine::VehicleController* car = carController.get();
   if (!car) return;
   car->ResetVehicle();
-  Need(respawn.get(), "HUDListner.respawn").interactable = false;
+  Require(respawn.get(), "HUDListner.respawn").interactable = false;
   Invoke("EnableRespawnbtn", kRespawnCooldown);
   Sound().PlaySound(Sound().Select);
 }
 
 void HUDListner::EnableRespawnbtn() {
-  Need(respawn.get(), "HUDListner.respawn").interactable = true;
+  Require(respawn.get(), "HUDListner.respawn").interactable = true;
   Sound().PlaySound(Sound().Select);
 }
 
@@ -116,7 +114,7 @@ void HUDListner::Onpress_Repair() {
 void HUDListner::OnPress_Turbo() {
   engine::VehicleController* car = carController.get();
   if (!car) return;
-  const bool on = Need(SportsBtn.get(), "HUDListner.SportsBtn").isOn;
+  const bool on = Require(SportsBtn.get(), "HUDListner.SportsBtn").isOn;
   SoundManager& sound = Sound();
   car->SetSportsMode(on, on ? sound.Sportsmode : sound.normalmode);
   sound.PlaySound(sound.Select);
@@ -126,7 +124,7 @@ void HUDListner::OnPress_Cruise() {
   engine::VehicleController* car = carController.get();
   if (!car) return;
   Sound().PlaySound(Sound().Select);
-  if (Need(CruiseBtn.get(), "HUDListner.CruiseBtn").isOn) {
+  if (Require(CruiseBtn.get(), "HUDListner.CruiseBtn").isOn) {
     startTime = true;
     inCruiseMode = true;
     tempAccelnVal = accelDirection;
@@ -135,7 +133,7 @@ void HUDListner::OnPress_Cruise() {
     car->SetTopSpeed(car->CurrentSpeed());
   } else {
     Disable_CruiseControl();
-    Need(Toolbox::GameManager(), "Toolbox.GameManager").Log("Disable by CruiseBtn_itself");
+    Require(Toolbox::GameManager(), "Toolbox.GameManager").Log("Disable by CruiseBtn_itself");
   }
 }
 
@@ -158,11 +156,11 @@ void HUDListner::OnPress_Headlights() {
     car->NoteDrivingAction(engine::DrivingAction::Lights);
   Sound().PlaySound(Sound().Select);
   if (engine::VehicleController* car = carController.get())
-    car->SetHeadLights(Need(Headlights.get(), "HUDListner.Headlights").isOn);
+    car->SetHeadLights(Require(Headlights.get(), "HUDListner.Headlights").isOn);
 }
 
 void HUDListner::OnPress_Seatbelt() {
-  const bool on = Need(Seatbelt.get(), "HUDListner.Seatbelt").isOn;
+  const bool on = Require(Seatbelt.get(), "HUDListner.Seatbelt").isOn;
   Sound().PlaySound(on ? Sound().Seatbelt_ON : Sound().Seatbelt_OFF);
 }
 

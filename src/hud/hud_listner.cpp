@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "core/game_manager.h"
+#include "core/require.h"
 #include "core/sound_manager.h"
 #include "core/toolbox.h"
 #include "hud/hud_format.h"
-#include "hud/hud_need.h"
 #include "hud/key_bindings.h"
 #include "hud/pause_listner.h"
 #include "level/fail_reason.h"
@@ -24,20 +24,18 @@
 
 namespace game {
 
-using hud::Need;
-
 namespace {
 
 SoundManager& Sound() {
-  return Need(Toolbox::Soundmanager(), "Toolbox.Soundmanager");
+  return Require(Toolbox::Soundmanager(), "Toolbox.Soundmanager");
 }
 
 GameManager& Manager() {
-  return Need(Toolbox::GameManager(), "Toolbox.GameManager");
+  return Require(Toolbox::GameManager(), "Toolbox.GameManager");
 }
 
 Prefs& PrefsInUse() {
-  return Need(Toolbox::DB(), "Toolbox.DB").prefs;
+  return Require(Toolbox::DB(), "Toolbox.DB").prefs;
 }
 
 // A fixed step per frame towards the target. Five steps of 0.2 from 1 leave a rounding
@@ -99,7 +97,7 @@ void HUDListner::StepDrivingInputs() {
   if (const float trigger = input.GetAxis(engine::kLeftTriggerAxis); trigger > 0 && brakeVal > 0)
     brakeVal = std::min(trigger, 1.0f);
 
-  const bool sports = Need(SportsBtn.get(), "HUDListner.SportsBtn").isOn;
+  const bool sports = Require(SportsBtn.get(), "HUDListner.SportsBtn").isOn;
   const float dt = engine::Time::deltaTime();
   const float rate = sports ? 2.5f : 1.5f;
   if (steerLeft && tempTurnVal >= -1) tempTurnVal -= dt * rate;
@@ -114,12 +112,12 @@ void HUDListner::StepDrivingInputs() {
 
 void HUDListner::ShowSpeed() {
   char buf[32];
-  hud::SetText(Need(playerSpeed.get(), "HUDListner.playerSpeed").text,
+  hud::SetText(Require(playerSpeed.get(), "HUDListner.playerSpeed").text,
                hud::FormatInt(hud::RoundHalfEven(carController->CurrentSpeed()), buf));
 }
 
 void HUDListner::UpdateCruiseAvailability() {
-  Need(CruiseBtn.get(), "HUDListner.CruiseBtn").interactable =
+  Require(CruiseBtn.get(), "HUDListner.CruiseBtn").interactable =
       carController->CurrentSpeed() >= kCruiseMinSpeed && !isAccPressed;
 }
 
@@ -128,20 +126,20 @@ void HUDListner::UpdateCruiseAvailability() {
 void HUDListner::HandleTime() {
   if (!startTime) return;
   tempTime -= engine::Time::deltaTime();
-  engine::Text& text = Need(timeTxt.get(), "HUDListner.timeTxt");
+  engine::Text& text = Require(timeTxt.get(), "HUDListner.timeTxt");
   ShowParentOf(text);
   char buf[32];
   hud::SetText(text.text, hud::FormatClock(hud::RoundHalfEven(tempTime), buf));
   if (tempTime <= 0) {
     startTime = false;
-    GameplayScript& run = Need(Toolbox::GameplayScript(), "Toolbox.GameplayScript");
+    GameplayScript& run = Require(Toolbox::GameplayScript(), "Toolbox.GameplayScript");
     run.NoteFailReason(kTimeRanOutReason);
     run.LevelFailHandling();
   }
 }
 
 void HUDListner::SetLvlTxt(std::string _str) {
-  Need(levelTxt.get(), "HUDListner.levelTxt").text = std::move(_str);
+  Require(levelTxt.get(), "HUDListner.levelTxt").text = std::move(_str);
 }
 
 void HUDListner::SetNStartTime(float _val) {
@@ -150,7 +148,7 @@ void HUDListner::SetNStartTime(float _val) {
 }
 
 void HUDListner::SetSpeedLimit(float _val) {
-  engine::Text& text = Need(speedTxt.get(), "HUDListner.speedTxt");
+  engine::Text& text = Require(speedTxt.get(), "HUDListner.speedTxt");
   ShowParentOf(text);
   speedLimit = _val;
   char buf[32];
@@ -160,8 +158,8 @@ void HUDListner::SetSpeedLimit(float _val) {
 void HUDListner::UpdateControls() {
   type = PrefsInUse().IsSteerControl() ? ControlType::STEERING : ControlType::ARROWS;
   const bool steering = type == ControlType::STEERING;
-  Need(arrowsObj.get(), "HUDListner.arrowsObj").SetActive(!steering);
-  Need(steeringObj.get(), "HUDListner.steeringObj").SetActive(steering);
+  Require(arrowsObj.get(), "HUDListner.arrowsObj").SetActive(!steering);
+  Require(steeringObj.get(), "HUDListner.steeringObj").SetActive(steering);
 }
 
 void HUDListner::Press_ControlChange() {

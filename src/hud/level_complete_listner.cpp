@@ -4,14 +4,13 @@
 
 #include "core/constants.h"
 #include "core/content_count.h"
+#include "core/require.h"
 #include "hud/screen_services.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/text.h"
 
 namespace game {
-
-using hud::Need;
 
 void LevelCompleteListner::Start() {
   SoundManager& sound = hud::Sound();
@@ -33,14 +32,14 @@ void LevelCompleteListner::UnlockNextLevel() {
   // A replay of a level behind the unlock frontier changes nothing.
   if (level < mode.GetLastUnlockedLevel()) return;
   auto& unlocked =
-      Need(mode.LevelUnlocked() ? &*mode.LevelUnlocked() : nullptr, "GameMode.levelUnlocked");
+      Require(mode.LevelUnlocked() ? &*mode.LevelUnlocked() : nullptr, "GameMode.levelUnlocked");
   // The mode's last level is the last one both the record and the content have (a record
   // longer than the content must not lead Next to a level that is not there); the level just
   // completed is there, whatever the count finds.
   const int levels = std::max(LevelCount(), level + 1);
   const int last = std::min(static_cast<int>(unlocked.size()), levels) - 1;
   if (level == last) {
-    Need(nextButton.get(), "LevelCompleteListner.nextButton").SetActive(false);
+    Require(nextButton.get(), "LevelCompleteListner.nextButton").SetActive(false);
     prefs.Mode2Unlocked() = true;
     return;
   }
@@ -50,7 +49,7 @@ void LevelCompleteListner::UnlockNextLevel() {
 void LevelCompleteListner::StarsHandling() {}
 
 void LevelCompleteListner::SetLvlTxt(std::string _str) {
-  Need(levelcom.get(), "LevelCompleteListner.levelcom").text = std::move(_str);
+  Require(levelcom.get(), "LevelCompleteListner.levelcom").text = std::move(_str);
 }
 
 void LevelCompleteListner::Press_Next() {
@@ -80,7 +79,7 @@ void LevelCompleteListner::Press_2XReward() {
   if (AdsManager* ads = AdsManager::instance.get())
     ads->SetNShowRewardedAd(RewardType::DOUBLEREWARD, levelReward);
   // Hidden whatever the ad does: the double reward is offered once per screen.
-  Need(doubleRewardButton.get(), "LevelCompleteListner.doubleRewardButton").SetActive(false);
+  Require(doubleRewardButton.get(), "LevelCompleteListner.doubleRewardButton").SetActive(false);
 }
 
 }  // namespace game

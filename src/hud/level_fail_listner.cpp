@@ -1,6 +1,7 @@
 #include "hud/level_fail_listner.h"
 
 #include "core/constants.h"
+#include "core/require.h"
 #include "hud/screen_services.h"
 #include "level/gameplay_script.h"
 #include "platform/engine/engine.h"
@@ -9,14 +10,15 @@
 
 namespace game {
 
-using hud::Need;
-
 void LevelFailListner::Start() {
   SoundManager& sound = hud::Sound();
   sound.PlaySound(sound.fail);
   GameManager& manager = hud::Manager();
+  std::string returningReason;
   if (manager.endScreenReturns) {
     manager.endScreenReturns = false;
+    returningReason = std::move(manager.endScreenReason);
+    manager.endScreenReason.clear();
   } else {
     manager.Analytics_LevelFail();
     manager.curLevelFailed += 1;
@@ -24,11 +26,13 @@ void LevelFailListner::Start() {
   SetLvlTxt(hud::LevelNumberText(hud::PrefsInUse().LastSelectedLevel()));
   if (engine::Text* reason = failReasonText.get()) {
     GameplayScript* run = Toolbox::GameplayScript();
-    reason->text = run ? run->FailReason() : std::string();
+    reason->text = !returningReason.empty() ? returningReason
+                   : run                    ? run->FailReason()
+                                            : std::string();
   }
   // Asked once: a video that becomes ready later does not bring the button back.
   AdsManager* ads = AdsManager::instance.get();
-  Need(skipBtn.get(), "LevelFailListner.skipBtn").SetActive(ads && ads->isRewardedAdAvailable());
+  Require(skipBtn.get(), "LevelFailListner.skipBtn").SetActive(ads && ads->isRewardedAdAvailable());
 }
 
 void LevelFailListner::Press_Restart() {
@@ -63,7 +67,7 @@ void LevelFailListner::UnlockAndPlayNextLevel() {
 }
 
 void LevelFailListner::SetLvlTxt(std::string _str) {
-  Need(levelfailtext.get(), "LevelFailListner.levelfailtext").text = std::move(_str);
+  Require(levelfailtext.get(), "LevelFailListner.levelfailtext").text = std::move(_str);
 }
 
 }  // namespace game

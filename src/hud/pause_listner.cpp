@@ -1,6 +1,7 @@
 #include "hud/pause_listner.h"
 
 #include "core/constants.h"
+#include "core/require.h"
 #include "hud/screen_services.h"
 #include "level/gameplay_script.h"
 #include "platform/audio/audio_listener.h"
@@ -10,8 +11,6 @@
 #include "platform/ui/text.h"
 
 namespace game {
-
-using hud::Need;
 
 void PauseListner::OnEnable() {
   hud::Sound().Pause_All();
@@ -37,7 +36,7 @@ void PauseListner::OnDestroy() {
 
 void PauseListner::Press_Play() {
   hud::PlayYes();
-  Need(Toolbox::GameplayScript(), "Toolbox.GameplayScript").EnableHud();
+  Require(Toolbox::GameplayScript(), "Toolbox.GameplayScript").EnableHud();
   engine::Destroy(gameObject());
 }
 
@@ -57,7 +56,7 @@ void PauseListner::Press_Home() {
 }
 
 void PauseListner::SetLvlTxt(std::string _str) {
-  Need(puasetext.get(), "PauseListner.puasetext").text = std::move(_str);
+  Require(puasetext.get(), "PauseListner.puasetext").text = std::move(_str);
 }
 
 }  // namespace game

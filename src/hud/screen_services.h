@@ -6,9 +6,9 @@
 
 #include "ads/ads_manager.h"
 #include "core/game_manager.h"
+#include "core/require.h"
 #include "core/sound_manager.h"
 #include "core/toolbox.h"
-#include "hud/hud_need.h"
 #include "progress/db.h"
 #include "progress/game_mode.h"
 #include "progress/prefs.h"
@@ -16,7 +16,7 @@
 namespace game::hud {
 
 inline SoundManager& Sound() {
-  return Need(Toolbox::Soundmanager(), "Toolbox.Soundmanager");
+  return Require(Toolbox::Soundmanager(), "Toolbox.Soundmanager");
 }
 
 inline void PlayYes() {
@@ -25,11 +25,11 @@ inline void PlayYes() {
 }
 
 inline GameManager& Manager() {
-  return Need(Toolbox::GameManager(), "Toolbox.GameManager");
+  return Require(Toolbox::GameManager(), "Toolbox.GameManager");
 }
 
 inline Prefs& PrefsInUse() {
-  return Need(Toolbox::DB(), "Toolbox.DB").prefs;
+  return Require(Toolbox::DB(), "Toolbox.DB").prefs;
 }
 
 /// gameMode[lastSelectedMode] of the record in use.

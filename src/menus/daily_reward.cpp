@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/require.h"
 #include "core/sound_manager.h"
 #include "hud/screen_services.h"
 #include "menus/main_menu_listner.h"
@@ -57,7 +58,7 @@ void DailyReward::CheckRewardEligibilty() {
   shine->Play();
 
   Prefs& prefs = hud::PrefsInUse();
-  engine::Button& collect = hud::Need(CollectableBtn.get(), "DailyReward.CollectableBtn");
+  engine::Button& collect = Require(CollectableBtn.get(), "DailyReward.CollectableBtn");
   if (currentDay == 0 && engine::PlayerPrefs::GetInt(kFirstTimeClaimKey, 0) == 0) {
     prefs.LastClaimedRewardTime() = DateTime::Now();
     manager.Log("First Time Reward: You have been rewarded 10 coins");
@@ -86,7 +87,7 @@ void DailyReward::AssignEverything() {
 
   engine::GameObject& box = Box(currentDay);
   auto* glow = dynamic_cast<engine::RectTransform*>(
-      hud::Need(glowObj.get(), "DailyReward.glowObj").transform());
+      Require(glowObj.get(), "DailyReward.glowObj").transform());
   auto* boxRect = dynamic_cast<engine::RectTransform*>(box.transform());
   if (!glow || !boxRect) throw std::runtime_error("DailyReward: the glow and boxes need rects");
   glow->SetParent(boxRect);
@@ -97,7 +98,7 @@ void DailyReward::AssignEverything() {
 }
 
 void DailyReward::CollectReward() {
-  hud::Need(CollectableBtn.get(), "DailyReward.CollectableBtn").interactable = false;
+  Require(CollectableBtn.get(), "DailyReward.CollectableBtn").interactable = false;
   Prefs& prefs = hud::PrefsInUse();
   prefs.GoldCoins() += reward;
   SoundManager& sound = hud::Sound();
@@ -105,7 +106,7 @@ void DailyReward::CollectReward() {
   GameManager& manager = hud::Manager();
   manager.Log("Gold Collected");
   manager.Instantiate_CoinsEffect();
-  hud::Need(glowObj.get(), "DailyReward.glowObj").SetActive(false);
+  Require(glowObj.get(), "DailyReward.glowObj").SetActive(false);
 
   engine::GameObject& tick = Child(Box(currentDay), 3);
   auto* animator = tick.AddComponent<engine::Animator>();
@@ -122,7 +123,7 @@ void DailyReward::CollectReward() {
   if (MenuHandler* handler = Toolbox::MenuHandler()) {
     engine::GameObject* first = handler->menuList.empty() ? nullptr : handler->menuList[0].get();
     auto* mainMenu = first ? first->GetComponent<MainMenuListner>() : nullptr;
-    hud::Need(mainMenu, "MainMenuListner on MenuHandler.menuList[0]").UpdateTxt();
+    Require(mainMenu, "MainMenuListner on MenuHandler.menuList[0]").UpdateTxt();
   }
 }
 

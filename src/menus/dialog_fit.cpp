@@ -23,7 +23,7 @@ void DialogFit::Fit() {
   if (own.width <= 0 || own.height <= 0) return;
   scale_ = std::min(
       {1.0f, (room.width - 2 * margin) / own.width, (room.height - 2 * margin) / own.height});
-  scale_ = std::max(scale_, 0.1f);  // a window shrunk to nothing keeps a usable panel
+  scale_ = std::max(scale_, 0.1f);  // a window shrunk to nothing must not flip or zero it
   rt->localScale = {scale_, scale_, 1};
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/require.h"
 #include "menus/menu_services.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -25,7 +26,7 @@ void LevelSelectionMenuListner::Start() {
   SetLevelsButtonLockState();
   Highlight_CurrBtn();
   const int page = hud::PrefsInUse().LastSelectedLevel() / kLevelsPerPage;
-  engine::RectTransform& c = hud::Need(content.get(), "LevelSelectionMenuListner.content");
+  engine::RectTransform& c = Require(content.get(), "LevelSelectionMenuListner.content");
   c.anchoredPosition = {-kPageWidth * static_cast<float>(page), 0};
   // A scroll view over the pages opens where the page was put, at rest.
   for (engine::Transform* t = c.parent(); t; t = t->parent())
@@ -49,10 +50,10 @@ void LevelSelectionMenuListner::Highlight_CurrBtn() {
   shine->loop = true;
   shine->duration = kShineDuration;
   shine->Play();
-  engine::Text& label = hud::Need(b.buttonTxt.get(), "LevelSelectionLevelBtnHandler.buttonTxt");
+  engine::Text& label = Require(b.buttonTxt.get(), "LevelSelectionLevelBtnHandler.buttonTxt");
   engine::Transform* parent = label.transform()->parent();
   engine::Image* image = parent ? parent->gameObject()->GetComponent<engine::Image>() : nullptr;
-  hud::Need(image, "the image of the level button").sprite = selectedBtnImage;
+  Require(image, "the image of the level button").sprite = selectedBtnImage;
 }
 
 void LevelSelectionMenuListner::OnPress_LevelButton(int _val) {
@@ -79,12 +80,12 @@ void LevelSelectionLevelBtnHandler::SetButtonStats(int _lvlNum) {
   if (!unlocked || lvlNumber < 0 || lvlNumber >= static_cast<int>(unlocked->size()))
     throw std::runtime_error("GameMode.levelUnlocked[" + std::to_string(lvlNumber) +
                              "] is missing");
-  hud::Need(lockObj.get(), "LevelSelectionLevelBtnHandler.lockObj")
+  Require(lockObj.get(), "LevelSelectionLevelBtnHandler.lockObj")
       .SetActive(!(*unlocked)[static_cast<std::size_t>(lvlNumber)]);
 }
 
 void LevelSelectionLevelBtnHandler::SetButtonTxt(int _val) {
-  hud::Need(buttonTxt.get(), "LevelSelectionLevelBtnHandler.buttonTxt").text =
+  Require(buttonTxt.get(), "LevelSelectionLevelBtnHandler.buttonTxt").text =
       "Level " + std::to_string(_val);
 }
 
@@ -103,11 +104,11 @@ void LevelSelectionLevelBtnHandler::Press_LevelLockButton() {
 }
 
 void LevelSelectionLevelBtnHandler::DisableLock() {
-  hud::Need(lockObj.get(), "LevelSelectionLevelBtnHandler.lockObj").SetActive(false);
+  Require(lockObj.get(), "LevelSelectionLevelBtnHandler.lockObj").SetActive(false);
 }
 
 void LevelSelectionLevelBtnHandler::EnableLock() {
-  hud::Need(lockObj.get(), "LevelSelectionLevelBtnHandler.lockObj").SetActive(true);
+  Require(lockObj.get(), "LevelSelectionLevelBtnHandler.lockObj").SetActive(true);
 }
 
 void LevelLockedListner::Press_CloseButton() {

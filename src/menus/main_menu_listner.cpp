@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/constants.h"
+#include "core/require.h"
 #include "menus/menu_services.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
@@ -87,7 +88,7 @@ void MainMenuListner::LateUpdate() {
 }
 
 void MainMenuListner::UpdateTxt() {
-  hud::Need(goldTxt.get(), "MainMenuListner.goldTxt").text =
+  Require(goldTxt.get(), "MainMenuListner.goldTxt").text =
       std::to_string(hud::PrefsInUse().GoldCoins());
   // The daily reward calls this after a claim, which is also when the badge goes.
   ShowBadge();

@@ -1,13 +1,14 @@
 #pragma once
 // What the menu screens reach besides the HUD's services: the menu handler, the record's
 // selected mode and the ad manager's banner.
+#include "core/require.h"
 #include "hud/screen_services.h"
 #include "menus/menu_handler.h"
 
 namespace game::menus {
 
 inline MenuHandler& Handler() {
-  return hud::Need(Toolbox::MenuHandler(), "Toolbox.MenuHandler");
+  return Require(Toolbox::MenuHandler(), "Toolbox.MenuHandler");
 }
 
 inline void Play(SoundManager::Clip SoundManager::*clip) {

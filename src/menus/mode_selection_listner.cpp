@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/require.h"
 #include "menus/menu_services.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/text.h"
@@ -15,11 +16,11 @@ void ModeSelectionListner::Start() {
 
 void ModeSelectionListner::HandleModeLock() {
   if (!hud::PrefsInUse().Mode2Unlocked()) return;
-  hud::Need(mode2Lock.get(), "ModeSelectionListner.mode2Lock").SetActive(false);
+  Require(mode2Lock.get(), "ModeSelectionListner.mode2Lock").SetActive(false);
 }
 
 void ModeSelectionListner::UpdateCoins() {
-  hud::Need(goldTxt.get(), "ModeSelectionListner.goldTxt").text =
+  Require(goldTxt.get(), "ModeSelectionListner.goldTxt").text =
       std::to_string(hud::PrefsInUse().GoldCoins());
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/constants.h"
+#include "core/require.h"
 #include "menus/menu_services.h"
 #include "menus/player_obj_data.h"
 #include "platform/engine/engine.h"
@@ -40,7 +41,7 @@ void PlayerObjSelectionListner::OnEnable() {
   UpdateTxt();
   curIndex = hud::PrefsInUse().LastSelectedPlayerObj();
   SpawnObject(curIndex);
-  hud::Need(environmentObj.get(), "PlayerObjSelectionListner.environmentObj").SetActive(true);
+  Require(environmentObj.get(), "PlayerObjSelectionListner.environmentObj").SetActive(true);
 }
 
 void PlayerObjSelectionListner::OnDisable() {
@@ -50,12 +51,12 @@ void PlayerObjSelectionListner::OnDisable() {
 void PlayerObjSelectionListner::Update() {
   xAxix = engine::Engine::Current().input().GetAxis("Horizontal");
   if (xAxix == 0) return;
-  hud::Need(rotateObj.get(), "PlayerObjSelectionListner.rotateObj")
+  Require(rotateObj.get(), "PlayerObjSelectionListner.rotateObj")
       .Rotate(engine::Vec3::Up(), xAxix * engine::Time::deltaTime() * RotationSpeed);
 }
 
 void PlayerObjSelectionListner::UpdateTxt() {
-  hud::Need(goldTxt.get(), "PlayerObjSelectionListner.goldTxt").text =
+  Require(goldTxt.get(), "PlayerObjSelectionListner.goldTxt").text =
       std::to_string(hud::PrefsInUse().GoldCoins());
 }
 
@@ -67,7 +68,7 @@ void PlayerObjSelectionListner::SpawnObject(int _val) {
   }
   spawnedObj.reset();
   engine::Transform& spawn =
-      hud::Need(objSpawnPoint.get(), "PlayerObjSelectionListner.objSpawnPoint");
+      Require(objSpawnPoint.get(), "PlayerObjSelectionListner.objSpawnPoint");
   engine::Resources& resources = engine::Resources::Current();
   const std::string index = std::to_string(_val);
   const std::string modelPath = Constants::TemplateFolderPath + Constants::PlayerFolderPath + index;
@@ -91,18 +92,18 @@ void PlayerObjSelectionListner::UpdateUI() {
     throw std::runtime_error("Prefs.playerObjectBought[" + std::to_string(curIndex) +
                              "] is missing");
   const bool owned = (*bought)[static_cast<std::size_t>(curIndex)];
-  hud::Need(unlockBtn.get(), "PlayerObjSelectionListner.unlockBtn").SetActive(!owned);
-  hud::Need(priceObj.get(), "PlayerObjSelectionListner.priceObj").SetActive(!owned);
-  hud::Need(playBtn.get(), "PlayerObjSelectionListner.playBtn").SetActive(owned);
-  PlayerObjData& data = hud::Need(spawnedPlayerData.get(), "the shown vehicle's description");
-  hud::Need(nameTxt.get(), "PlayerObjSelectionListner.nameTxt").text = data.name;
-  hud::Need(priceCostTxt.get(), "PlayerObjSelectionListner.priceCostTxt").text =
+  Require(unlockBtn.get(), "PlayerObjSelectionListner.unlockBtn").SetActive(!owned);
+  Require(priceObj.get(), "PlayerObjSelectionListner.priceObj").SetActive(!owned);
+  Require(playBtn.get(), "PlayerObjSelectionListner.playBtn").SetActive(owned);
+  PlayerObjData& data = Require(spawnedPlayerData.get(), "the shown vehicle's description");
+  Require(nameTxt.get(), "PlayerObjSelectionListner.nameTxt").text = data.name;
+  Require(priceCostTxt.get(), "PlayerObjSelectionListner.priceCostTxt").text =
       std::to_string(data.price);
   for (std::size_t i = 0; i < specs.size(); ++i) {
     if (i >= data.specs.size())
       throw std::runtime_error(data.name + " has " + std::to_string(data.specs.size()) +
                                " specs for " + std::to_string(specs.size()) + " bars");
-    hud::Need(specs[i].get(), "PlayerObjSelectionListner.specs[i]").fillAmount = data.specs[i];
+    Require(specs[i].get(), "PlayerObjSelectionListner.specs[i]").fillAmount = data.specs[i];
   }
 }
 
@@ -123,7 +124,7 @@ void PlayerObjSelectionListner::OnPress_Next() {
 void PlayerObjSelectionListner::OnPress_Unlock() {
   menus::Play(&SoundManager::buttonPressYes);
   Prefs& prefs = hud::PrefsInUse();
-  PlayerObjData& data = hud::Need(spawnedPlayerData.get(), "the shown vehicle's description");
+  PlayerObjData& data = Require(spawnedPlayerData.get(), "the shown vehicle's description");
   if (prefs.GoldCoins() < data.price) {
     hud::Manager().InstantiatePopup_Message("Sorry! You don't have enough money.");
     UpdateUI();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/player_settings.h"
+#include "core/require.h"
 #include "hud/hud_listner.h"
 #include "hud/screen_services.h"
 #include "menus/consent.h"
@@ -28,7 +29,7 @@ void Show(engine::Ref<engine::Toggle>& t, bool on) {
   if (engine::Toggle* toggle = t.get()) toggle->SetIsOn(on);
 }
 bool IsOn(engine::Ref<engine::Toggle>& t, const char* what) {
-  return hud::Need(t.get(), what).isOn;
+  return Require(t.get(), what).isOn;
 }
 }  // namespace
 

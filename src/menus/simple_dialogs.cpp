@@ -4,10 +4,12 @@
 
 #include "ads/ads_manager.h"
 #include "core/constants.h"
+#include "core/require.h"
 #include "hud/screen_services.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
+#include "platform/engine/utf8.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
@@ -23,10 +25,7 @@ void PlayNo() {
 }  // namespace
 
 int CharacterCount(std::string_view text) {
-  int n = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++n;  // continuation bytes belong to the character before
-  return n;
+  return static_cast<int>(engine::utf8::Count(text));
 }
 
 // Shop ----------------------------------------------------------------------------------------
@@ -36,7 +35,7 @@ void ShopListner::OnEnable() {
 }
 
 void ShopListner::UpdateTxt() {
-  hud::Need(goldTxt.get(), "ShopListner.goldTxt").text =
+  Require(goldTxt.get(), "ShopListner.goldTxt").text =
       std::to_string(hud::PrefsInUse().GoldCoins());
 }
 
@@ -94,21 +93,21 @@ void SureListner::Press_NoButton() {
 // Player name ---------------------------------------------------------------------------------
 
 void SetNameListner::Start() {
-  engine::Button& button = hud::Need(btn.get(), "SetNameListner.btn");
+  engine::Button& button = Require(btn.get(), "SetNameListner.btn");
   auto* image = button.gameObject()->GetComponent<engine::Image>();
-  defaultColor = hud::Need(image, "SetNameListner.btn's image").color;
+  defaultColor = Require(image, "SetNameListner.btn's image").color;
   ShowEnabled(false);
 }
 
 void SetNameListner::CheckReq() {
-  const std::string& text = hud::Need(field.get(), "SetNameListner.field").text;
+  const std::string& text = Require(field.get(), "SetNameListner.field").text;
   ShowEnabled(CharacterCount(text) >= kMinCharacters);
 }
 
 void SetNameListner::ShowEnabled(bool on) {
-  engine::Button& button = hud::Need(btn.get(), "SetNameListner.btn");
+  engine::Button& button = Require(btn.get(), "SetNameListner.btn");
   engine::Image& image =
-      hud::Need(button.gameObject()->GetComponent<engine::Image>(), "SetNameListner.btn's image");
+      Require(button.gameObject()->GetComponent<engine::Image>(), "SetNameListner.btn's image");
   image.color = on ? defaultColor : engine::Color{0.5f, 0.5f, 0.5f, 1};
   button.interactable = on;
 }
@@ -120,7 +119,7 @@ void SetNameListner::Click_SetName() {
 // Reward picture ------------------------------------------------------------------------------
 
 void RewardListner::Start() {
-  engine::Image& image = hud::Need(img.get(), "RewardListner.img");
+  engine::Image& image = Require(img.get(), "RewardListner.img");
   image.SetNativeSize();
   if (rewardImages.empty()) throw std::runtime_error("RewardListner.rewardImages is empty");
   // The last picture is left out of the draw; with one picture the draw's range is empty and

@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/text.h"
 #include "progress/db.h"
 #include "replay/replay_director.h"
 #include "tests/support/headless_world.h"
@@ -47,12 +48,13 @@ Level Boot(vhtest::HeadlessWorld& w) {
   return l;
 }
 
-// Rolls a little (so there is an attempt to replay), then the run fails as on a crash.
+// Full throttle straight ahead into the parked car across the lot, as a careless player would:
+// the run fails far from the spawn.
 void FailTheRun(vhtest::HeadlessWorld& w) {
+  game::GameplayScript* run = game::Toolbox::GameplayScript();
   w.HoldKey(engine::KeyCode::W);
-  w.StepSeconds(1);
+  ASSERT_TRUE(w.StepUntil([&] { return run->levelFailed; }, 30)) << "the car hit nothing";
   w.ReleaseKey(engine::KeyCode::W);
-  game::Toolbox::GameplayScript()->LevelFailHandling();
   ASSERT_TRUE(w.StepUntil([&] { return w.Find("LevelFail") != nullptr; }, 5));
   w.StepFrames(1);
 }
@@ -66,6 +68,8 @@ TEST(ShowMe, DrivesTheLevelThenTheFailScreenReturnsWithNothingChanged) {
   const game::Prefs before = game::Toolbox::DB()->prefs;
   const int events = w.CountLines("Analytics_");
   const int failures = gm.curLevelFailed;
+  const std::string reason = game::Toolbox::GameplayScript()->FailReason();
+  ASSERT_FALSE(reason.empty());
 
   ASSERT_TRUE(w.Click("ShowMe"));
   ASSERT_TRUE(w.StepUntil([&] { return l.driver->Driving(); }, 10)) << "the demonstration began";
@@ -82,6 +86,9 @@ TEST(ShowMe, DrivesTheLevelThenTheFailScreenReturnsWithNothingChanged) {
   EXPECT_EQ(gm.curLevelFailed, failures) << "the returning screen counts no failure";
   EXPECT_FALSE(gm.demonstrationRun);
   EXPECT_NE(w.Find("Restart"), nullptr);
+  engine::GameObject* said = w.Find("Reason");
+  ASSERT_NE(said, nullptr);
+  EXPECT_EQ(said->GetComponent<engine::Text>()->text, reason) << "the player's, again";
   // The autopilot's drive is not the player's attempt to replay.
   const game::Attempt* last = l.director->LastAttempt(0, 0);
   ASSERT_NE(last, nullptr);
@@ -127,6 +134,31 @@ TEST(EndScreen, ComingBackAfterAReplaySendsNoSecondEvent) {
   FailTheRun(w);
   EXPECT_EQ(w.CountLines("Analytics_Fail"), fails + 1);
   EXPECT_EQ(gm.curLevelFailed, failures + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Autopilot, ADriveLeftStandingGivesTheGameBackWhenItsSceneGoes) {
+  vhtest::HeadlessWorld w(GameOptions());
+  ASSERT_TRUE(w.LoadScene(0));
+  game::Prefs& prefs = game::Toolbox::DB()->prefs;
+  prefs.FirstRun() = false;
+  prefs.LastSelectedLevel() = 0;
+  AutopilotDriver& driver = game::autopilot::InstallAutopilot(w.engine());
+  driver.Arm(AutopilotDriver::After::Stay, true);
+  const game::Prefs before = prefs;
+  ASSERT_TRUE(w.LoadScene(2));
+  ASSERT_TRUE(w.StepUntil([&] { return driver.LastReport().has_value(); }, 60));
+  EXPECT_TRUE(driver.LastReport()->completed);
+  game::GameManager& gm = *game::Toolbox::GameManager();
+  EXPECT_TRUE(gm.demonstrationRun) << "the car stands in its bay, still shown";
+  ASSERT_TRUE(w.LoadScene(1));
+  w.StepFrames(3);
+  EXPECT_FALSE(gm.demonstrationRun) << "the next run is the player's own";
+  EXPECT_TRUE(game::Toolbox::DB()->prefs == before);
+  EXPECT_FALSE(driver.Driving());
 }
 
 }  // namespace

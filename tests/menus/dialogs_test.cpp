@@ -181,6 +181,31 @@ TEST_F(Dialogs, TheControllerMovesWithinEveryDialogAndBLeavesIt) {
   EXPECT_TRUE(w.HasNoErrors());
 }
 
+TEST_F(Dialogs, TheSettingsShowOnePanelFromTheirFirstFrame) {
+  // Created, not yet started: the frame drawn now must not show every panel over each other.
+  struct Case {
+    void (*factory)(GM&);
+    const char* name;
+  };
+  for (Case c : {Case{[](GM& g) { g.Instantiate_SettingsMenu(); }, "Settings"},
+                 {[](GM& g) { g.Instantiate_OptionsMenu(); }, "Options"}}) {
+    c.factory(*gm);
+    engine::GameObject* root = w.Find(c.name);
+    ASSERT_NE(root, nullptr) << c.name;
+    auto* s = root->GetComponent<game::SettingsListner>();
+    auto shownPanels = [&] {
+      std::string shown;
+      for (auto& p : s->panels) shown += p->activeSelf() ? p->name + " " : "";
+      return shown;
+    };
+    EXPECT_EQ(shownPanels(), "GraphicsPanel ") << c.name;
+    w.StepFrames(1);
+    EXPECT_EQ(shownPanels(), "GraphicsPanel ") << c.name;
+    engine::Destroy(root);
+    w.StepFrames(1);
+  }
+}
+
 TEST_F(Dialogs, SettingsShowTheStoredSwitchesAndMusicOffMutesAtOnce) {
   game::SoundManager* sound = game::Toolbox::Soundmanager();
   for (auto [audio, music] : {std::pair{true, false}, {false, true}, {false, false}}) {

@@ -214,7 +214,12 @@ def settings(name):
     content = at((0, top), (1400, 580), (0.5, 1), (0.5, 1))
 
     def panel(pid, pname, rows):
-        return {"id": pid, "name": pname, "rect": content, "components": [], "children": rows}
+        # Only the first tab's panel is up before the screen's start-up opens it, so the first
+        # frame never shows every panel over each other.
+        p = {"id": pid, "name": pname, "rect": content, "components": [], "children": rows}
+        if pid != "graphicsPanel":
+            p["active"] = False
+        return p
 
     graphics = panel("graphicsPanel", "GraphicsPanel", [
         setting_row("Shadows", "Shadows", 0, switch("Shadows", at((0, 0), (84, 84)),

@@ -7,20 +7,11 @@
 #include "core/toolbox.h"
 #include "level/gameplay_script.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/utf8.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
 namespace game {
-
-namespace {
-/// Bytes of the UTF-8 character that starts with `lead` (1 for a stray continuation byte).
-size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-}  // namespace
 
 void TutorialListner::Start() {
   engine::Ref<TutorialListner> self(this);
@@ -66,7 +57,7 @@ void TutorialListner::StartTypewriterEffect() {
 engine::Routine TutorialListner::PlayText() {
   // A character is a whole UTF-8 sequence, so a half-typed accent never reaches the screen.
   for (size_t i = 0; i < story.size();) {
-    size_t n = std::min(Utf8Length(static_cast<unsigned char>(story[i])), story.size() - i);
+    const size_t n = engine::utf8::Next(story, i) - i;
     if (engine::Text* msg = msgTxt.get()) msg->text.append(story, i, n);
     i += n;
     co_await engine::WaitForSeconds(kTypingDelay);

@@ -22,12 +22,7 @@ struct DispatchScope {
 // failing step stops with an error line and everything else carries on.
 template <class F>
 void Guarded(Component* c, const char* step, F&& f) {
-  GuardCallback(
-      [&] {
-        return std::string(step) + " of " + std::string(c->TypeName()) + " on '" +
-               (c->gameObject() ? c->gameObject()->name : std::string("?")) + "'";
-      },
-      f);
+  GuardStep(*c, step, f);
 }
 }  // namespace
 

@@ -1,7 +1,8 @@
 #include "platform/engine/input.h"
 
+#include "platform/engine/names.h"
+
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -55,19 +56,11 @@ const std::vector<KeyNameEntry>& KeyNames() {
   return names;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 }  // namespace
 
 KeyCode KeyFromName(std::string_view name) {
   for (auto& e : KeyNames())
-    if (SameName(e.name, name)) return e.key;
+    if (SameNameIgnoringCase(e.name, name)) return e.key;
   return KeyCode::None;
 }
 

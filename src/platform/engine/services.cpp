@@ -3,6 +3,7 @@
 
 #include "platform/engine/callback_guard.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/utf8.h"
 
 namespace engine {
 
@@ -81,7 +82,7 @@ std::string PrintableLine(std::string text, size_t maxBytes) {
   EscapeControlCharacters(text);
   if (text.size() <= maxBytes) return text;
   size_t cut = maxBytes > 3 ? maxBytes - 3 : 0;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  while (cut > 0 && utf8::IsContinuation(static_cast<unsigned char>(text[cut]))) --cut;
   text.resize(cut);
   text += "...";
   return text;
@@ -129,6 +130,11 @@ void Debug::LogError(std::string text) {
 
 void LogCallbackFailure(std::string_view callback, const char* reason) {
   Emit(LogLevel::Error, std::string(callback) + " failed: " + reason);
+}
+
+std::string StepName(const Component& c, const char* step) {
+  return std::string(step) + " of " + std::string(c.TypeName()) + " on '" +
+         (c.gameObject() ? c.gameObject()->name : std::string("?")) + "'";
 }
 
 int Random::Range(int min, int max) {

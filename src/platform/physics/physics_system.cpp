@@ -44,12 +44,7 @@ Vec2 Rotate2(Vec2 v, float degrees) {
 // Runs a contact callback the way the engine runs every other step: an exception is a log line.
 template <class F>
 void Guard(Behaviour* b, const char* step, F&& f) {
-  GuardCallback(
-      [&] {
-        return std::string(step) + " of " + std::string(b->TypeName()) + " on '" +
-               b->gameObject()->name + "'";
-      },
-      f);
+  GuardStep(*b, step, f);
 }
 
 // Calls `f` on every awake behaviour of `go` (contact messages reach disabled ones too), by

@@ -1,11 +1,11 @@
 #include "platform/render/rich_text.h"
 
+#include "platform/engine/utf8.h"
+
 #include <array>
 
 namespace engine::render {
 namespace {
-
-constexpr uint32_t kReplacement = 0xFFFD;
 
 Color Rgb(uint32_t hex) {
   return {static_cast<float>((hex >> 16) & 0xFF) / 255.0f,
@@ -69,42 +69,6 @@ bool ParseTagColor(std::string_view v, Color& out) {
   return false;
 }
 
-uint32_t DecodeUtf8(std::string_view s, size_t& pos) {
-  auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
-  uint8_t b0 = byte(pos);
-  if (b0 < 0x80) {
-    ++pos;
-    return b0;
-  }
-  int len = 0;
-  uint32_t cp = 0, min = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    len = 2, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    ++pos;
-    return kReplacement;
-  }
-  if (pos + static_cast<size_t>(len) > s.size()) {
-    ++pos;
-    return kReplacement;
-  }
-  for (int i = 1; i < len; ++i) {
-    uint8_t b = byte(pos + static_cast<size_t>(i));
-    if ((b & 0xC0) != 0x80) {
-      ++pos;
-      return kReplacement;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  pos += static_cast<size_t>(len);
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
-  return cp;
-}
-
 void ParseRichText(std::string_view text, Color baseColor, bool richText,
                    std::vector<StyledChar>& out) {
   out.clear();
@@ -147,7 +111,7 @@ void ParseRichText(std::string_view text, Color baseColor, bool richText,
       }
     }
     const uint32_t start = static_cast<uint32_t>(pos);
-    uint32_t cp = DecodeUtf8(text, pos);
+    uint32_t cp = utf8::Decode(text, pos);
     out.push_back({cp, color, boldDepth > 0, start});
   }
 }

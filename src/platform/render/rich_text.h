@@ -27,7 +27,4 @@ void ParseRichText(std::string_view text, Color baseColor, bool richText,
 /// Reads a colour name ("yellow", "red", ...) or "#RRGGBB" / "#RRGGBBAA". False when unknown.
 bool ParseTagColor(std::string_view value, Color& out);
 
-/// Decodes one UTF-8 sequence at `pos`, advancing it. Returns U+FFFD for malformed input.
-uint32_t DecodeUtf8(std::string_view text, size_t& pos);
-
 }  // namespace engine::render

@@ -5,31 +5,21 @@
 #include <cmath>
 
 #include "platform/engine/time.h"
+#include "platform/engine/utf8.h"
 #include "platform/ui/ui_system.h"
 
 namespace engine {
 
 namespace {
-bool IsContinuation(unsigned char c) {
-  return (c & 0xC0) == 0x80;
-}
+using utf8::IsContinuation;
 size_t PrevBoundary(const std::string& s, size_t i) {
-  if (i == 0) return 0;
-  --i;
-  while (i > 0 && IsContinuation(static_cast<unsigned char>(s[i]))) --i;
-  return i;
+  return utf8::Prev(s, i);
 }
 size_t NextBoundary(const std::string& s, size_t i) {
-  if (i >= s.size()) return s.size();
-  ++i;
-  while (i < s.size() && IsContinuation(static_cast<unsigned char>(s[i]))) ++i;
-  return i;
+  return utf8::Next(s, i);
 }
 size_t CountChars(std::string_view s) {
-  size_t n = 0;
-  for (char c : s)
-    if (!IsContinuation(static_cast<unsigned char>(c))) ++n;
-  return n;
+  return utf8::Count(s);
 }
 }  // namespace
 

@@ -1,7 +1,8 @@
 #include "platform/ui/pad_buttons.h"
 
+#include "platform/engine/names.h"
+
 #include <array>
-#include <cctype>
 
 namespace engine {
 
@@ -26,19 +27,11 @@ constexpr std::array<std::string_view, static_cast<size_t>(PadButton::Count)> kN
     "LeftTrigger",
     "RightTrigger"};
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 }  // namespace
 
 PadButton PadButtonFromName(std::string_view name) {
   for (size_t i = 1; i < kNames.size(); ++i)
-    if (SameName(kNames[i], name)) return static_cast<PadButton>(i);
+    if (SameNameIgnoringCase(kNames[i], name)) return static_cast<PadButton>(i);
   return PadButton::None;
 }
 
