@@ -1,11 +1,15 @@
 #pragma once
 // Keeps an arrow at the edge of the screen pointing towards its object while that object is off
-// screen. The icon lives under the scene's first canvas and goes with the indicator.
+// screen. The icon lives under the scene's first canvas and goes with the indicator. It never
+// covers a control (a button or switch of any canvas): where one is in the way it slides along
+// the edge to the nearest free place, and with no free place it is not shown.
 #include <memory>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "platform/ui/ui_geometry.h"
 
 namespace engine {
 class Camera;
@@ -46,6 +50,9 @@ class TargetIndicator : public engine::Behaviour {
   float IconAngle() const { return iconAngle_; }
 
  private:
+  /// Moves iconScreenPos_ off the controls; false when no place on the edge is free.
+  bool KeepClearOfControls(engine::Vec2 screen, float scale);
+  std::vector<engine::UiRect> controls_;  // screen pixels, kept for its capacity
   engine::Vec3 iconScreenPos_;
   float iconAngle_ = 0;
 };

@@ -2,11 +2,16 @@
 // no control covers another or a readout, and every control is on the screen.
 #include <gtest/gtest.h>
 
+#include "platform/engine/resources.h"
+#include "platform/render/scene/camera.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/steering_wheel.h"
 #include "platform/ui/ui_system.h"
+#include "presentation/target_indicator.h"
 #include "tests/hud/hud_world.h"
 
 namespace hudtest {
@@ -79,6 +84,60 @@ TEST(HudLayout, NoControlCoversAnotherOrAReadoutFromFourThreeToTwentyOneNine) {
       }
     }
   }
+}
+
+TEST(HudLayout, TheFinishArrowNeverCoversAControl) {
+  HudWorld w;
+  engine::GameObject* hud = w.Any("HUD");
+  ASSERT_NE(hud, nullptr);
+  engine::GameObject* cam = w.eng().CreateGameObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->AddComponent<engine::Camera>()->fieldOfView = 60;
+  // The level's finish guide, somewhere around the camera.
+  engine::GameObject* finish = w.eng().CreateGameObject("FinishBay");
+  finish->SetActive(false);
+  auto* guide = finish->AddComponent<game::TargetIndicator>();
+  auto arrow = engine::Resources::Current().Load<engine::Sprite>("Sprites/HUD/arrow_left");
+  ASSERT_TRUE(arrow);
+  guide->m_targetIconOnScreen = guide->m_targetIconOffScreen = arrow;
+  guide->m_edgeBuffer = 70;
+  guide->m_targetIconScale = {0.7f, 0.7f, 1};
+  finish->SetActive(true);
+  w.Frames(1);
+
+  struct Size {
+    int w, h;
+  };
+  int shown = 0;
+  for (Size s : {Size{1024, 768}, Size{1280, 720}, Size{2560, 1080}}) {
+    engine::UiSystem::Find()->SetScreenSize({static_cast<float>(s.w), static_cast<float>(s.h)});
+    w.Frames(1);
+    std::vector<Box> controls, readouts;
+    Collect(hud->transform(), controls, readouts);
+    ASSERT_GE(controls.size(), 15u);
+    for (int deg = 0; deg < 360; deg += 10) {
+      for (float height : {-8.0f, 0.0f, 8.0f}) {
+        const float a = static_cast<float>(deg) * engine::kDeg2Rad;
+        finish->transform()->SetPosition({20 * std::sin(a), height, 20 * std::cos(a)});
+        w.Frames(1);
+        engine::GameObject* icon = w.Any("FinishBay: OTI icon");
+        ASSERT_NE(icon, nullptr);
+        if (!icon->activeInHierarchy()) continue;  // the bay is in view
+        ++shown;
+        const engine::UiRect r =
+            ScreenRect(*static_cast<engine::RectTransform*>(icon->transform()));
+        const std::string where = std::to_string(s.w) + "x" + std::to_string(s.h) + ", bay at " +
+                                  std::to_string(deg) + " degrees, " + std::to_string(height) +
+                                  " m up";
+        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= s.w + 0.5f &&
+                    r.yMax() <= s.h + 0.5f)
+            << where << ": the arrow leaves the screen";
+        for (const Box& c : controls)
+          EXPECT_FALSE(Overlap(r, c.r)) << where << ": the arrow covers " << c.name;
+      }
+    }
+  }
+  EXPECT_GT(shown, 100) << "the arrow hardly ever showed";
 }
 
 }  // namespace

@@ -22,10 +22,18 @@ def rect(anchor, pos, size, pivot=None):
             "anchoredPosition": pos, "sizeDelta": size}
 
 
-def text(name, value, size, align="MiddleCenter", r=None, color=INK, id_=None):
+# A dark edge round light text and a dark drop under light icons, so both read on snow and on
+# a bright sky as well as on asphalt.
+OUTLINE = {"type": "Outline", "effectColor": "#000000B0", "effectDistance": [2, 2]}
+DROP = {"type": "Shadow", "effectColor": "#00000099", "effectDistance": [5, -5]}
+
+
+def text(name, value, size, align="MiddleCenter", r=None, color=INK, id_=None, outline=True):
     o = {"name": name, "rect": r or FULL,
          "components": [{"type": "Text", "text": value, "fontSize": size, "alignment": align,
                          "color": color, "raycastTarget": False}]}
+    if outline:
+        o["components"].append(dict(OUTLINE))
     if id_:
         o["id"] = id_
     return o
@@ -41,7 +49,7 @@ def hint(keys):
     badge = {"name": "KeyBadge", "rect": r,
              "components": [{"type": "Image", "sprite": "Sprites/HUD/panel", "color": "#000000C0",
                              "raycastTarget": False}]}
-    return [badge, text("Key", keys, 26, "MiddleCenter", r, INK)]
+    return [badge, text("Key", keys, 26, "MiddleCenter", r, INK, outline=False)]
 
 
 def call(method, target="#hud"):
@@ -49,7 +57,7 @@ def call(method, target="#hud"):
 
 
 def button(name, r, sprite, color, click=(), down=(), up=(), keys=(), pads=(), label=None,
-           id_=None, key_hint=None, target="#hud", keep_aspect=True):
+           id_=None, key_hint=None, target="#hud", keep_aspect=True, drop=False):
     b = {"type": "Button"}
     if click:
         b["onClick"] = [call(m, target) for m in click]
@@ -62,6 +70,8 @@ def button(name, r, sprite, color, click=(), down=(), up=(), keys=(), pads=(), l
     if pads:
         b["padButtons"] = list(pads)
     comps = [{"type": "Image", "sprite": sprite, "color": color, "preserveAspect": keep_aspect}, b]
+    if drop:
+        comps.append(dict(DROP))
     o = {"name": name, "rect": r, "components": comps, "children": []}
     if label:
         o["children"].append(label)
@@ -178,10 +188,10 @@ def hud():
         button("Accelerator", rect(BR, [-60, 50], [170, 330]), "Sprites/HUD/pedal_accel",
                "#E8E4DAFF", click=["onClick_Forward"], down=["OnPress_Forward"],
                up=["OnRelease_Forward"], keys=["W", "Up"], pads=["RightTrigger"],
-               key_hint="W", id_="accel"),
+               key_hint="W", id_="accel", drop=True),
         button("Brake", rect(BR, [-260, 50], [230, 230]), "Sprites/HUD/pedal_brake",
                "#E8E4DAFF", down=["OnPress_Reverse"], up=["OnRelease_Reverse"],
-               keys=["S", "Down"], pads=["LeftTrigger"], key_hint="S"),
+               keys=["S", "Down"], pads=["LeftTrigger"], key_hint="S", drop=True),
         button("Handbrake", rect(BR, [-520, 50], [150, 150]), "Sprites/HUD/round", "#B3261ECC",
                down=["OnPress_HandBrake"], up=["OnRelease_Handbrake"], keys=["Space"],
                pads=["A"], label=text("Label", "HAND\nBRAKE", 28), key_hint="Space"),
@@ -194,6 +204,7 @@ def hud():
                     "name": "SteeringWheel", "rect": rect(BL, [60, 40], [400, 400]),
                     "components": [{"type": "Image", "sprite": "Sprites/HUD/wheel",
                                     "color": "#E8E4DAE6", "preserveAspect": True},
+                                   dict(DROP),
                                    {"type": "SteeringWheel", "maximumSteeringAngle": 200,
                                     "wheelReleasedSpeed": 350, "axisName": "Horizontal"}]}]}
     arrows = {"id": "arrows", "name": "ArrowLayout", "rect": FULL, "active": False,
@@ -202,11 +213,11 @@ def hud():
                   button("Left", rect(BL, [50, 60], [210, 210]), "Sprites/HUD/arrow_left",
                          "#E8E4DAE6", down=["OnPress_TurnLeft"],
                          up=["OnRelease_TurnRightOrLeft"], keys=["A", "Left"],
-                         pads=["DPadLeft"], key_hint="A"),
+                         pads=["DPadLeft"], key_hint="A", drop=True),
                   button("Right", rect(BL, [300, 60], [210, 210]), "Sprites/HUD/arrow_right",
                          "#E8E4DAE6", down=["OnPress_TurnRight"],
                          up=["OnRelease_TurnRightOrLeft"], keys=["D", "Right"],
-                         pads=["DPadRight"], key_hint="D"),
+                         pads=["DPadRight"], key_hint="D", drop=True),
               ]}
     controls = {"id": "controls", "name": "Controls", "rect": FULL, "components": [],
                 "children": [caption, timer, limit, speed, *switches, *sounds, *right, *pedals,

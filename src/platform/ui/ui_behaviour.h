@@ -14,6 +14,7 @@ namespace engine {
 class RectTransform;
 class UiDrawable;
 class Graphic;
+class Shadow;
 
 class UIBehaviour : public Behaviour {
  public:
@@ -34,6 +35,8 @@ class UIBehaviour : public Behaviour {
   /// This widget as a drawable / a graphic, without a dynamic_cast in the per-frame walk.
   virtual UiDrawable* asDrawable() { return nullptr; }
   virtual const Graphic* asGraphic() const { return nullptr; }
+  /// This widget as an effect on the other graphics of its object (Shadow, Outline).
+  virtual Shadow* asEffect() { return nullptr; }
 
   /// The names resolved when the widget was enabled; unknown names are logged and left out.
   const std::vector<KeyCode>& hotkeyCodes() const { return hotkeyCodes_; }

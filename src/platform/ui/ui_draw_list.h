@@ -58,6 +58,8 @@ struct UiDrawCommand {
   float lineSpacing = 1;
   /// Byte offset of the input caret in `text`, or -1 for none.
   int caret = -1;
+  /// A Shadow's or Outline's copy: drawn in `color` alone (text ignores its colour tags).
+  bool effect = false;
 };
 
 class UiDrawList {
@@ -68,6 +70,16 @@ class UiDrawList {
   const std::vector<UiDrawCommand>& commands() const { return commands_; }
   UiDrawCommand& operator[](size_t i) { return commands_[i]; }
   size_t size() const { return commands_.size(); }
+  /// Puts `times` copies of the commands from `first` to the end in front of them, in order
+  /// (keeping capacity, so a steady frame does not allocate).
+  void DuplicateBefore(size_t first, int times) {
+    const size_t count = commands_.size() - first, n = static_cast<size_t>(times);
+    commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(first), count * n,
+                     UiDrawCommand{});
+    for (size_t k = 0; k < n; ++k)
+      for (size_t i = 0; i < count; ++i)
+        commands_[first + k * count + i] = commands_[first + n * count + i];
+  }
 
  private:
   std::vector<UiDrawCommand> commands_;

@@ -77,6 +77,8 @@ void UiOverlayBuilder::AddText(const UiDrawCommand& cmd, render::OverlayList& ou
   render::Rect rect = ToRect(cmd.rect);
   render::Affine2 rotation = RotationOf(cmd);
   render::LayoutText(regular_, bold_, cmd.text, rect.width, rect.height, style, layout_);
+  if (cmd.effect)
+    for (render::PlacedGlyph& g : layout_.glyphs) g.color = cmd.color;
   out.AddTextLayout(rect, regular_, bold_, layout_, Color::White(), rotation);
   if (cmd.caret < 0) return;
 

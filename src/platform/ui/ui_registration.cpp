@@ -12,6 +12,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/shadow.h"
 #include "platform/ui/shine_effect.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/steering_wheel.h"
@@ -149,6 +150,17 @@ void RegisterTypes(Registry& r) {
       .Field("maxSize", &Text::maxSize)
       .Field("richText", &Text::richText)
       .Field("lineSpacing", &Text::lineSpacing);
+
+  auto shadow = r.Component<Shadow>();
+  WidgetFields(shadow)
+      .Field("effectColor", &Shadow::effectColor)
+      .Field("effectDistance", &Shadow::effectDistance)
+      .Field("useGraphicAlpha", &Shadow::useGraphicAlpha);
+  auto outline = r.Component<Outline>();
+  WidgetFields(outline)
+      .template Field<Color>("effectColor", &Shadow::effectColor)
+      .template Field<Vec2>("effectDistance", &Shadow::effectDistance)
+      .template Field<bool>("useGraphicAlpha", &Shadow::useGraphicAlpha);
 
   auto image = r.Component<Image>();
   GraphicFields(image)

@@ -10,6 +10,7 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/shadow.h"
 #include "platform/ui/ui_behaviour.h"
 #include "platform/ui/ui_registration.h"
 
@@ -182,11 +183,16 @@ void UiSystem::BuildDrawList(UiDrawList& out) const {
     if (v.group.alpha <= 0) return;
     UiDrawContext ctx{v.layout, v.toScreen, v.group.alpha, out};
     size_t first = out.size();
+    const Shadow* effects[4];
+    int effectCount = 0;
     for (auto& comp : v.go.components()) {
       UIBehaviour* w = UiPart(comp.get());
       if (!w || !w->enabled()) continue;
       if (UiDrawable* d = w->asDrawable()) d->Draw(ctx);
+      if (const Shadow* e = w->asEffect(); e && effectCount < 4) effects[effectCount++] = e;
     }
+    // Each effect copies what is there so far (a shadow under an outline gets outlined too).
+    for (int i = 0; i < effectCount; ++i) effects[i]->ModifyCommands(out, first, ctx);
     if (!v.clip) return;
     for (size_t i = first; i < out.size(); ++i) {
       UiDrawCommand& cmd = out[i];

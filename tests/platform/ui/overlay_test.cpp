@@ -4,7 +4,10 @@
 #include <algorithm>
 
 #include "platform/render/font.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/shadow.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_overlay.h"
 #include "ui_fixture.h"
@@ -128,6 +131,74 @@ TEST_F(OverlayTest, TextLaysOutInsideItsRectangleAndTheCaretFollowsIt) {
   EXPECT_NEAR(caret.x0, 660 + textWidth, 0.5f);
   EXPECT_NEAR(caret.x1 - caret.x0, UiOverlayBuilder::CaretWidth(40), 1e-3f);
   EXPECT_NEAR((caret.y0 + caret.y1) / 2, 540, 0.5f) << "middle-aligned like the text";
+}
+
+TEST_F(OverlayTest, AnOutlineDrawsEightSolidCopiesAroundTheTextUnderIt) {
+  auto* scaler = canvasGo->AddComponent<CanvasScaler>();
+  scaler->matchWidthOrHeight = 1;
+  ui->SetScreenSize({1280, 720});  // two thirds of the reference: 3 units are 2 pixels
+  GameObject* go = Rect("caption", {0, 0}, {600, 80});
+  auto* text = go->AddComponent<Text>();
+  text->text = "<color=yellow>Hi</color>";
+  text->fontSize = 40;
+  text->color = {1, 1, 1, 0.5f};
+  auto* outline = go->AddComponent<Outline>();
+  outline->effectColor = {0, 0, 0, 0.8f};
+  outline->effectDistance = {3, 3};
+
+  UiDrawList list;
+  ui->BuildDrawList(list);
+  ASSERT_EQ(list.size(), 9u);
+  const UiDrawCommand& original = list.commands().back();
+  EXPECT_FALSE(original.effect);
+  std::vector<std::pair<float, float>> offsets;
+  for (size_t i = 0; i < 8; ++i) {
+    const UiDrawCommand& c = list.commands()[i];
+    EXPECT_TRUE(c.effect);
+    EXPECT_EQ(c.color, (Color{0, 0, 0, 0.4f})) << "the effect colour, faded with the text";
+    offsets.emplace_back(std::round(c.rect.x - original.rect.x),
+                         std::round(c.rect.y - original.rect.y));
+  }
+  for (auto want : std::vector<std::pair<float, float>>{{2, 0}, {-2, 0}, {0, 2}, {0, -2}})
+    EXPECT_NE(std::find(offsets.begin(), offsets.end(), want), offsets.end())
+        << want.first << ", " << want.second;
+
+  // The copies are drawn first and in their colour alone; the text keeps its own colours.
+  UiOverlayBuilder builder(*font, nullptr, {});
+  render::OverlayList out;
+  builder.Append(list, out);
+  ASSERT_EQ(out.Vertices().size(), 9u * 2 * 4);
+  for (size_t v = 0; v < out.Vertices().size(); ++v) {
+    const auto& p = out.Vertices()[v];
+    if (v < 8 * 2 * 4)
+      EXPECT_TRUE(p.r == 0 && p.g == 0 && p.b == 0) << "copy vertex " << v;
+    else
+      EXPECT_TRUE(p.r > 0.9f && p.g > 0.9f && p.b < 0.1f) << "yellow text vertex " << v;
+  }
+}
+
+TEST_F(OverlayTest, AShadowFallsBelowRightOfAnIconAndFadesWithItsGroup) {
+  GameObject* go = Rect("pedal", {0, 0}, {100, 200});
+  go->AddComponent<Image>()->color = {0.9f, 0.9f, 0.9f, 1};
+  auto* shadow = go->AddComponent<Shadow>();
+  shadow->effectDistance = {4, -6};
+  go->AddComponent<CanvasGroup>()->alpha = 0.5f;
+
+  UiDrawList list;
+  ui->BuildDrawList(list);
+  ASSERT_EQ(list.size(), 2u);
+  const UiDrawCommand& copy = list.commands()[0];
+  const UiDrawCommand& icon = list.commands()[1];
+  EXPECT_TRUE(copy.effect);
+  EXPECT_FALSE(icon.effect);
+  EXPECT_FLOAT_EQ(copy.rect.x - icon.rect.x, 4);
+  EXPECT_FLOAT_EQ(copy.rect.y - icon.rect.y, 6) << "down the screen";
+  EXPECT_EQ(copy.color, (Color{0, 0, 0, 0.25f}));
+
+  shadow->set_enabled(false);
+  list.Clear();
+  ui->BuildDrawList(list);
+  EXPECT_EQ(list.size(), 1u);
 }
 
 }  // namespace
