@@ -20,8 +20,9 @@ namespace engine::audio {
 namespace {
 
 // The file is read now, so a missing or unreadable one is reported while the scene loads. WAV is
-// only converted, so it is decoded at once too; Ogg Vorbis waits for the first play, or for the
-// background decoder when there is one.
+// only converted, so it is decoded at once too. With a sound card Ogg Vorbis waits for the first
+// play or for the background decoder, so that the window does not wait for it; headless runs
+// (tests, replays, benchmarks) decode it at once, so that no frame they step decodes a clip.
 std::shared_ptr<Asset> LoadClipResource(ClipDecoder* decoder, const std::string& file,
                                         const std::string& path) {
   std::vector<std::uint8_t> bytes;
@@ -29,11 +30,11 @@ std::shared_ptr<Asset> LoadClipResource(ClipDecoder* decoder, const std::string&
   ClipLoadResult now;
   if (FileReadResult read = ReadRegularFile(file, bytes); !read) {
     now = ClipLoadResult::Fail("sound file " + read.error);
-  } else if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) {
+  } else if (!decoder || bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) {
     now = DecodeClip(bytes, std::move(name));
   } else {
     auto pending = std::make_shared<PendingClip>(std::move(bytes), std::move(name));
-    if (decoder) decoder->Queue(pending);
+    decoder->Queue(pending);
     return engine::AudioClip::FromPending(std::move(pending), path, file);
   }
   if (!now) {
@@ -82,8 +83,7 @@ AudioEngineSystem* AudioEngineSystem::Current() {
 AudioEngineSystem::AudioEngineSystem(bool headless, const AudioSystem::LogFn& log,
                                      MixerConfig config)
     : audio_(AudioSystem::Create(headless, log, config)) {
-  // With a sound card the clips are decoded ahead of their first play, off the main thread;
-  // headless runs (the tests among them) decode only what they play, when they play it.
+  // With a sound card the clips are decoded ahead of their first play, off the main thread.
   if (!headless) decoder_ = std::make_unique<ClipDecoder>();
 }
 

@@ -30,7 +30,7 @@ class AudioEngineSystem final : public System {
 
   Mixer& mixer() { return audio_->mixer(); }
   AudioSystem& audio() { return *audio_; }
-  /// Decodes loaded clips in the background; null when they are decoded on first play only.
+  /// Decodes loaded Ogg clips in the background; null headless, where they decode at load.
   ClipDecoder* decoder() { return decoder_.get(); }
 
   void EndFrame(double unscaledDt) override;

@@ -1,5 +1,7 @@
 #include "platform/audio/audio_system.h"
 
+#include <SDL.h>
+
 #include <atomic>
 #include <thread>
 
@@ -69,6 +71,8 @@ void AudioSystem::StartOpening() {
   Mixer* mixer = &mixer_;
   o->thread = std::thread([o, mixer] {
     o->ok = o->device->Open(*mixer, o->error);
+    // SDL keeps its error text per thread and frees it only for threads it started itself.
+    SDL_TLSCleanup();
     o->done.store(true, std::memory_order_release);
   });
 }

@@ -1,5 +1,5 @@
-// Clips loaded as resources are decoded on first use or by the background decoder; either way
-// they must give exactly the samples an eager decode of the same file gives.
+// With a sound card, Ogg clips loaded as resources are decoded on first use or by the background
+// decoder (headless, at load); every way must give exactly the samples of an eager decode.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -37,8 +37,8 @@ class LazyClips : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
 
-  // An engine with the audio system; `headless` false gives it the background decoder (the
-  // sound card would only be opened by a frame, and none is run).
+  // An engine with the audio system; `headless` false gives it the background decoder, which
+  // (like the sound card) starts only after a frame, so until then clips decode on first use.
   std::unique_ptr<Engine> Boot(bool headless) {
     EngineConfig config;
     config.assetsDir = root_.string();
@@ -56,15 +56,16 @@ class LazyClips : public ::testing::Test {
 
 TEST_F(LazyClips, FirstUseAndBackgroundDecodeGiveTheSamplesOfAnEagerDecode) {
   ASSERT_GT(names_.size(), 20u);
-  for (const bool headless : {true, false}) {
-    SCOPED_TRACE(headless ? "decoded on first use" : "decoded in the background");
-    auto eng = Boot(headless);
-    EXPECT_EQ(audio::AudioEngineSystem::Current()->decoder() == nullptr, headless);
+  enum Way { kAtLoad, kOnFirstUse, kInTheBackground };
+  for (const Way way : {kAtLoad, kOnFirstUse, kInTheBackground}) {
+    SCOPED_TRACE(way == kAtLoad ? "at load" : way == kOnFirstUse ? "on first use" : "background");
+    auto eng = Boot(way == kAtLoad);
+    EXPECT_EQ(audio::AudioEngineSystem::Current()->decoder() == nullptr, way == kAtLoad);
     // Every clip loads before any is used, so the background thread is still busy with some.
     std::vector<std::shared_ptr<AudioClip>> loaded;
     for (const std::string& name : names_)
       loaded.push_back(eng->resources().Load<AudioClip>("Audio/" + name));
-    if (auto* decoder = audio::AudioEngineSystem::Current()->decoder()) decoder->Start();
+    if (way == kInTheBackground) audio::AudioEngineSystem::Current()->decoder()->Start();
     for (size_t i = 0; i < names_.size(); ++i) {
       SCOPED_TRACE(names_[i]);
       ASSERT_NE(loaded[i], nullptr);
@@ -87,7 +88,7 @@ TEST_F(LazyClips, AFileThatDoesNotDecodePlaysAsSilenceWithOneErrorLineAtFirstUse
     std::ofstream bad(root_ / "Resources/Audio/broken.ogg", std::ios::binary);
     bad << "OggS but nothing a decoder can read";
   }
-  auto eng = Boot(true);
+  auto eng = Boot(false);
   std::vector<std::string> errors;
   eng->log().AddSink([&](const LogLine& line) {
     if (line.level == LogLevel::Error) errors.push_back(line.text);
