@@ -128,11 +128,12 @@ bool TargetIndicator::KeepClearOfControls(engine::Vec2 screen, float scale) {
     controls_.push_back(
         {r.x * k - gap, r.y * k - gap, r.width * k + 2 * gap, r.height * k + 2 * gap});
   };
-  engine::Engine& engine = engine::Engine::Current();
-  for (engine::Selectable* s : engine.FindObjectsOfType<engine::Selectable>())
-    add(s->rectTransform());
-  for (engine::SteeringWheel* w : engine.FindObjectsOfType<engine::SteeringWheel>())
-    add(w->rectTransform());
+  if (engine::Engine::Current().objectSetVersion() != controlsVersion_) GatherControls();
+  for (const engine::Ref<engine::RectTransform>& ref : controlRects_) {
+    engine::RectTransform* rt = ref.get();
+    if (rt && rt->gameObject()->activeInHierarchy() && !rt->gameObject()->IsDestroyRequested())
+      add(rt);
+  }
   auto clear = [&](engine::Vec2 c) {
     const engine::UiRect box{c.x - side / 2, c.y - side / 2, side, side};
     for (const engine::UiRect& r : controls_)
@@ -158,6 +159,18 @@ bool TargetIndicator::KeepClearOfControls(engine::Vec2 screen, float scale) {
     }
   }
   return false;
+}
+
+void TargetIndicator::GatherControls() {
+  engine::Engine& engine = engine::Engine::Current();
+  controlsVersion_ = engine.objectSetVersion();
+  controlRects_.clear();
+  for (engine::GameObject* go : engine.AllObjects())
+    for (const auto& c : go->components())
+      if (auto* s = dynamic_cast<engine::Selectable*>(c.get()))
+        controlRects_.emplace_back(s->rectTransform());
+      else if (auto* w = dynamic_cast<engine::SteeringWheel*>(c.get()))
+        controlRects_.emplace_back(w->rectTransform());
 }
 
 void TargetIndicator::OnDestroy() {

@@ -3,6 +3,7 @@
 // screen. The icon lives under the scene's first canvas and goes with the indicator. It never
 // covers a control (a button or switch of any canvas): where one is in the way it slides along
 // the edge to the nearest free place, and with no free place it is not shown.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,11 @@ class TargetIndicator : public engine::Behaviour {
  private:
   /// Moves iconScreenPos_ off the controls; false when no place on the edge is free.
   bool KeepClearOfControls(engine::Vec2 screen, float scale);
+  /// Every button, switch and wheel, active or not, gathered again only when objects were
+  /// created or freed: searching the whole scene each frame cost more than the rest of the HUD.
+  void GatherControls();
+  std::vector<engine::Ref<engine::RectTransform>> controlRects_;
+  std::uint64_t controlsVersion_ = UINT64_MAX;
   std::vector<engine::UiRect> controls_;  // screen pixels, kept for its capacity
   engine::Vec3 iconScreenPos_;
   float iconAngle_ = 0;

@@ -69,6 +69,7 @@ Engine::~Engine() {
   routines_.clear();
   for (GameObject* r : roots) FreeObject(r);
   objects_.clear();
+  ++objectSetVersion_;
   resources_.reset();
   systems_.clear();
   scenes_.reset();
@@ -365,12 +366,14 @@ GameObject* Engine::CreateGameObject(std::string name, Scene* scene,
   GameObject* raw = go.get();
   raw->SetScene(scene ? scene : scenes_->activeScene());
   objects_.push_back(std::move(go));
+  ++objectSetVersion_;
   return raw;
 }
 
 void Engine::AdoptObject(std::unique_ptr<GameObject> go) {
   if (!go->scene()) go->SetScene(scenes_->activeScene());
   objects_.push_back(std::move(go));
+  ++objectSetVersion_;
 }
 
 void Engine::Destroy(Object* obj, float delay) {
@@ -482,6 +485,7 @@ void Engine::FreeObject(GameObject* go) {
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [go](const std::unique_ptr<GameObject>& p) { return p.get() == go; });
   if (it != objects_.end()) objects_.erase(it);
+  ++objectSetVersion_;
 }
 
 void Engine::RemoveFromDispatch(Behaviour* b) {

@@ -2,6 +2,7 @@
 // The Engine owns the clock, the objects, the scenes and the devices. Engine::Tick(dt) advances
 // one frame in the order docs/frame.md states. One engine is current at a time; the static
 // helpers (Time, Debug, Resources, ...) reach it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -93,6 +94,8 @@ class Engine {
   void Destroy(Object* obj, float delay = 0);
   /// Every live object (persistent scene first, then loaded scenes in load order).
   std::vector<GameObject*> AllObjects() const;
+  /// Grows whenever an object is created or freed, so a cache of objects can tell it is stale.
+  std::uint64_t objectSetVersion() const { return objectSetVersion_; }
   /// The first active object named `name`.
   GameObject* Find(std::string_view name) const;
   /// The first active object tagged `tag`.
@@ -199,6 +202,7 @@ class Engine {
   std::unique_ptr<Resources, void (*)(Resources*)> resources_{nullptr, nullptr};
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::uint64_t objectSetVersion_ = 0;
   std::vector<Behaviour*> behaviours_;  // every behaviour; nullptr holes compacted each frame
   // The behaviours that override FixedUpdate, Update and LateUpdate (bit k of
   // Behaviour::DispatchPhases() is list k), in creation order like behaviours_.
