@@ -30,6 +30,7 @@ std::vector<std::string> Words(std::string_view name) {
 }
 
 bool IsPlaceWord(const std::string& w) {
+  if (w.size() == 1) return true;  // the levels' short marks: "ConeR3", "KerbW0", "HedgeN"
   for (const char* p : {"left", "right", "ahead", "far", "near", "front", "rear", "top", "bottom",
                         "inner", "outer", "north", "south", "east", "west"})
     if (w == p) return true;

@@ -133,6 +133,8 @@ TEST(FailReason, SaysWhatWasHitInThePlayersWords) {
       {"ParkedAhead", "You hit the parked car"},
       {"ParkedFarLeft", "You hit the parked car"},
       {"Cone3", "You hit the cone"},
+      {"ConeR3", "You hit the cone"},
+      {"GateWallW", "You hit the gate wall"},
       {"BackWall", "You hit the back wall"},
       {"KerbLeft", "You hit the kerb"},
       {"Arm", "You hit the barrier"},
