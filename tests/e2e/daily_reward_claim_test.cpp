@@ -14,18 +14,12 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "progress/db.h"
+#include "tests/support/game_options.h"
 #include "tests/support/headless_world.h"
 
 namespace {
 
-vhtest::HeadlessWorld::Options GameOptions(std::string restartFrom = {}) {
-  vhtest::HeadlessWorld::Options o;
-  o.fps = 60;
-  o.registerTypes = game::RegisterAllTypes;
-  o.installSystems = game::InstallGameSystems;
-  o.restartFrom = std::move(restartFrom);
-  return o;
-}
+using vhtest::GameOptions;
 
 /// The main menu, shown: its coin text and its daily-reward badge.
 game::MainMenuListner* AtMainMenu(vhtest::HeadlessWorld& w) {

@@ -16,15 +16,14 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/db.h"
 #include "replay/replay_director.h"
+#include "tests/support/game_options.h"
 #include "tests/support/headless_world.h"
 
 namespace {
 
 vhtest::HeadlessWorld::Options GameOptions(double fps) {
-  vhtest::HeadlessWorld::Options o;
+  vhtest::HeadlessWorld::Options o = vhtest::GameOptions();
   o.fps = fps;
-  o.registerTypes = game::RegisterAllTypes;
-  o.installSystems = game::InstallGameSystems;
   return o;
 }
 

@@ -19,18 +19,12 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "progress/db.h"
+#include "tests/support/game_options.h"
 #include "tests/support/headless_world.h"
 
 namespace {
 
-vhtest::HeadlessWorld::Options GameOptions(std::string restartFrom = {}) {
-  vhtest::HeadlessWorld::Options o;
-  o.fps = 60;
-  o.registerTypes = game::RegisterAllTypes;
-  o.installSystems = game::InstallGameSystems;
-  o.restartFrom = std::move(restartFrom);
-  return o;
-}
+using vhtest::GameOptions;
 
 int ActiveScene(vhtest::HeadlessWorld& w) {
   return w.engine().scenes().activeScene()->buildIndex;

@@ -16,18 +16,14 @@
 #include "platform/ui/text.h"
 #include "progress/db.h"
 #include "replay/replay_director.h"
+#include "tests/support/game_options.h"
 #include "tests/support/headless_world.h"
 
 namespace {
 
 using game::autopilot::AutopilotDriver;
 
-vhtest::HeadlessWorld::Options GameOptions() {
-  vhtest::HeadlessWorld::Options o;
-  o.registerTypes = game::RegisterAllTypes;
-  o.installSystems = game::InstallGameSystems;
-  return o;
-}
+using vhtest::GameOptions;
 
 struct Level {
   AutopilotDriver* driver = nullptr;

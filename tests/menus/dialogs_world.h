@@ -11,18 +11,12 @@
 #include "core/toolbox.h"
 #include "platform/engine/engine.h"
 #include "progress/db.h"
+#include "tests/support/game_options.h"
 #include "tests/support/headless_world.h"
 
 namespace dialogstest {
 
-inline vhtest::HeadlessWorld::Options GameOptions(std::string restartFrom = {}) {
-  vhtest::HeadlessWorld::Options o;
-  o.fps = 60;
-  o.registerTypes = game::RegisterAllTypes;
-  o.installSystems = game::InstallGameSystems;
-  o.restartFrom = std::move(restartFrom);
-  return o;
-}
+using vhtest::GameOptions;
 
 class DialogsWorld : public ::testing::Test {
  protected:

@@ -15,17 +15,12 @@
 #include "platform/engine/game_object.h"
 #include "platform/ui/text.h"
 #include "progress/db.h"
+#include "tests/support/game_options.h"
 #include "tests/support/headless_world.h"
 
 namespace menutest {
 
-inline vhtest::HeadlessWorld::Options GameOptions() {
-  vhtest::HeadlessWorld::Options o;
-  o.fps = 60;
-  o.registerTypes = game::RegisterAllTypes;
-  o.installSystems = game::InstallGameSystems;
-  return o;
-}
+using vhtest::GameOptions;
 
 class MenuWorld : public ::testing::Test {
  protected:
