@@ -4,15 +4,13 @@
 // a crossing car).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include <unistd.h>
 
-#include "app/app_main.h"
-#include "app/game_systems.h"
+#include "../support/headless_game.h"
 #include "autopilot/autopilot_driver.h"
 #include "core/content_count.h"
 #include "core/game_manager.h"
@@ -36,19 +34,7 @@ struct Game {
   explicit Game(int level, const char* what)
       : data(fs::temp_directory_path() /
              ("vh-autopilot-bench-" + std::string(what) + std::to_string(::getpid()))) {
-    fs::remove_all(data);
-    game::RegisterAllTypes();
-    engine::EngineConfig c;
-    c.assetsDir = VH_ASSETS_DIR;
-    c.dataDir = data.string();
-    c.headless = true;
-    c.seed = 1;
-    engine = std::make_unique<engine::Engine>(c);
-    engine->log().AddSink([](const engine::LogLine& l) {
-      if (l.level >= engine::LogLevel::Warning) std::fprintf(stderr, "%s\n", l.text.c_str());
-    });
-    game::InstallGameSystems(*engine);
-    engine->scenes().LoadBuildList();
+    engine = vhbench::MakeHeadlessGame(data);
     game::GameManager::directStartLevel = level;
     game::GameManager::directStartMode = 0;
   }

@@ -7,8 +7,7 @@
 #include <memory>
 
 #include "../engine/alloc_counter.h"
-#include "app/app_main.h"
-#include "app/game_systems.h"
+#include "../support/headless_game.h"
 #include "core/toolbox.h"
 #include "hud/hud_listner.h"
 #include "platform/engine/engine.h"
@@ -22,16 +21,7 @@ struct Game {
   game::HUDListner* hud = nullptr;
 
   explicit Game(bool steering) {
-    std::filesystem::remove_all(data);
-    game::RegisterAllTypes();
-    engine::EngineConfig c;
-    c.assetsDir = VH_ASSETS_DIR;
-    c.dataDir = data.string();
-    c.headless = true;
-    c.seed = 1;
-    engine = std::make_unique<engine::Engine>(c);
-    game::InstallGameSystems(*engine);
-    engine->scenes().LoadBuildList();
+    engine = vhbench::MakeHeadlessGame(data);
     engine->scenes().LoadScene(0);
     game::Prefs& prefs = game::Toolbox::DB()->prefs;
     prefs.FirstRun() = false;

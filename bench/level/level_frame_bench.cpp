@@ -10,8 +10,7 @@
 #include <string>
 
 #include "../engine/alloc_counter.h"
-#include "app/app_main.h"
-#include "app/game_systems.h"
+#include "../support/headless_game.h"
 #include "core/content_count.h"
 #include "core/game_manager.h"
 #include "core/toolbox.h"
@@ -36,19 +35,7 @@ struct Level {
   explicit Level(int level)
       : data(std::filesystem::temp_directory_path() /
              ("vh-level-bench-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(data);
-    game::RegisterAllTypes();
-    engine::EngineConfig c;
-    c.assetsDir = VH_ASSETS_DIR;
-    c.dataDir = data.string();
-    c.headless = true;
-    c.seed = 1;
-    engine = std::make_unique<engine::Engine>(c);
-    engine->log().AddSink([](const engine::LogLine& l) {
-      if (l.level != engine::LogLevel::Info) std::fprintf(stderr, "%s\n", l.text.c_str());
-    });
-    game::InstallGameSystems(*engine);
-    engine->scenes().LoadBuildList();
+    engine = vhbench::MakeHeadlessGame(data);
     game::GameManager::directStartLevel = level;
     game::GameManager::directStartMode = 0;
     engine->scenes().LoadScene(0);
