@@ -2,7 +2,7 @@
 // with its own reason and leaves the caller's track alone.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -64,6 +64,17 @@ std::string Resealed(std::string bytes) {
   return body;
 }
 
+// Overwrites n bytes at an offset; the size check also keeps GCC's -O2 bounds analysis from
+// reading the lambdas' writes below as overflows.
+std::string Overwritten(std::string b, std::size_t at, const void* bytes, std::size_t n) {
+  if (at + n > b.size()) {
+    ADD_FAILURE() << "damage at " << at << " lies past the " << b.size() << "-byte track";
+    return b;
+  }
+  b.replace(at, n, static_cast<const char*>(bytes), n);
+  return b;
+}
+
 struct Damage {
   const char* name;
   std::function<std::string(std::string)> apply;
@@ -91,21 +102,20 @@ TEST(InputTrack, RefusesForeignAndDamagedFiles) {
       {"bytes past the end", [](std::string b) { return Resealed(b + "xxxx"); }, "past its end"},
       {"bit flipped",
        [&](std::string b) {
-         b[kFirstStep + 3] ^= 0x10;
-         return b;
+         const char flipped = static_cast<char>(b.at(kFirstStep + 3) ^ 0x10);
+         return Overwritten(b, kFirstStep + 3, &flipped, 1);
        },
        "checksum"},
       {"absurd step count",
        [&](std::string b) {
-         std::memset(&b[kStepCount], 0xff, 4);
-         return Resealed(b);
+         const std::uint32_t absurd = 0xffffffffu;
+         return Resealed(Overwritten(b, kStepCount, &absurd, 4));
        },
        "more than a run can have"},
       {"not a number",
        [&](std::string b) {
          const float nan = std::numeric_limits<float>::quiet_NaN();
-         std::memcpy(&b[kFirstStep], &nan, 4);
-         return Resealed(b);
+         return Resealed(Overwritten(b, kFirstStep, &nan, 4));
        },
        "not a number"},
       {"unknown action",
