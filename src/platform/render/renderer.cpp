@@ -309,8 +309,9 @@ void Renderer::EnsureTarget(int width, int height) {
   frameHeight_ = height;
   gl::BindTexture(GL_TEXTURE_2D, frameColor_);
   gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Shown pixel for pixel; a window resized since the frame was drawn gets it stretched once.
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   gl::BindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
   gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
@@ -965,11 +966,23 @@ void Renderer::DrawKeptFrame(int width, int height) {
 
 void Renderer::Present(int width, int height) {
   if (!haveFrame_ || width <= 0 || height <= 0) return;
-  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
-  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  gl::BlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      frameWidth_ == width && frameHeight_ == height ? GL_NEAREST : GL_LINEAR);
+  // Drawn with our own program rather than blitted: a blit into the window flips rows, which the
+  // software rasteriser does with a built-in shader it compiles again at every start, while our
+  // program's machine code comes from the driver's shader cache.
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::Viewport(0, 0, width, height);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_BLEND);
+  gl::Disable(GL_CULL_FACE);
+  gl::UseProgram(resolveProgram_);
+  gl::Uniform1i(resolveFilter_, 0);
+  gl::Uniform1i(resolveImage_, 0);
+  gl::Uniform1f(resolveAlpha_, 1.0f);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, frameColor_);
+  gl::BindVertexArray(emptyVao_);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
