@@ -43,7 +43,6 @@ MATERIALS = {
     # lengthwise; once over, the picture's dark joints are the kerb's edges.
     "Kerb": {"color": "#E0CC6AFF", "mainTexture": "Textures/kerb"},
     "Wall": {"color": "#B0AEA8FF", "mainTexture": "Textures/concrete", "textureScale": [4, 1]},
-    "Trolley": {"color": "#6D7A84FF"},
     "BarrierArm": {"color": "#E43B2EFF"},
     "Post": {"color": "#DDDDDDFF"},
     "ObstacleHit": {"color": "#FF2A2AFF", "emissionColor": "#B01010FF"},
@@ -74,7 +73,6 @@ MATERIALS = {
     "YardConcrete": {"color": "#7A7C80FF", "mainTexture": "Textures/concrete",
                      "textureScale": [60, 60], "smoothness": 0.1},
     "MoonDisc": {"color": "#E6ECFFFF", "unlit": True},
-    "Forklift": {"color": "#F0B21EFF", "emissionColor": "#3A2A00FF"},
     "HouseA": {"color": "#D8CDB8FF"},
     "HouseB": {"color": "#B5674DFF"},
     "HouseC": {"color": "#9DB2BFFF"},
