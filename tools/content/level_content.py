@@ -43,7 +43,8 @@ MATERIALS = {
     # lengthwise; once over, the picture's dark joints are the kerb's edges.
     "Kerb": {"color": "#E0CC6AFF", "mainTexture": "Textures/kerb"},
     "Wall": {"color": "#B0AEA8FF", "mainTexture": "Textures/concrete", "textureScale": [4, 1]},
-    "BarrierArm": {"color": "#E43B2EFF"},
+    # Eight red and white bands along the arm, whatever its length.
+    "BarrierArm": {"color": "#FFFFFFFF", "mainTexture": "Textures/stripes", "textureScale": [4, 1]},
     "Post": {"color": "#DDDDDDFF"},
     "ObstacleHit": {"color": "#FF2A2AFF", "emissionColor": "#B01010FF"},
     "Coin": {"color": "#F2C230FF", "emissionColor": "#6A4E00FF"},
@@ -79,7 +80,7 @@ MATERIALS = {
     "Roof": {"color": "#4E3B36FF"},
     "Door": {"color": "#5A3A22FF"},
     "Grass": {"color": "#4F7F3AFF"},
-    "Hedge": {"color": "#2E5A2AFF"},
+    "Hedge": {"color": "#B4C8B0FF", "mainTexture": "Textures/hedge", "textureScale": [4, 1]},
 }
 for name, fields in MATERIALS.items():
     write("Resources/Materials/%s.json" % name, dict({"asset": "Material"}, **fields))

@@ -295,7 +295,7 @@ def house(name, x, z, w, d, material, heading=0):
     """A two-storey house with a pitched roof, its front towards local -z."""
     return obj(name, pos=[x, 0, z], rot=[0, heading, 0], children=[
         solid("Walls", [0, 3, 0], [w, 6, d], material),
-        shape("Roof", "box", "Roof", pos=[0, 6.6, 0], rot=[0, 0, 0], scale=[w + 0.6, 1.2, d + 0.6]),
+        shape("Roof", "Models/Roof", "Roof", pos=[0, 7.2, 0], scale=[w + 0.6, 2.4, d + 0.6]),
         shape("Door", "box", "Door", pos=[0, 1.1, -d / 2 - 0.02], scale=[1.1, 2.2, 0.06]),
         shape("WindowL", "box", "Window", pos=[-w / 4, 4, -d / 2 - 0.02], scale=[1.4, 1.2, 0.06]),
         shape("WindowR", "box", "Window", pos=[w / 4, 4, -d / 2 - 0.02], scale=[1.4, 1.2, 0.06])])

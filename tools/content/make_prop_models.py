@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the models of the levels' moving props, assets/Resources/Models/Trolley.glb and
-Forklift.glb, with the stdlib glTF writer of tools/models:
+Forklift.glb, and the houses' gable roof Roof.glb, with the stdlib glTF writer of tools/models:
 
     tools/content/make_prop_models.py          # write the models
     tools/content/make_prop_models.py --check  # fail if a committed model differs from what this
@@ -18,7 +18,9 @@ basket, the forklift's paint and its lamps).
             handle at -x, chassis with a bottom tray and four castors.
   Forklift  a counterbalance forklift driving towards its +z: yellow body and counterweight,
             overhead guard, seat and wheel, the mast with its fork carriage lowered, two forks,
-            headlamps and an amber beacon that glow (the yard is dark)."""
+            headlamps and an amber beacon that glow (the yard is dark).
+  Roof      a gable roof filling the unit box (ridge along x), scaled to a house and painted by
+            its renderer's material."""
 import os
 import sys
 
@@ -247,7 +249,32 @@ def check_inside(name, parts, size):
                     raise SystemExit("%s: a vertex %s outside its %s box" % (name, v, size))
 
 
-MAKERS = {"Trolley": trolley, "Forklift": forklift}
+def roof(sx, sy, sz):
+    """A gable roof filling the unit box, its ridge along x on top, the eaves at the bottom
+    along z = +-0.5; a house scales it to its walls and paints it."""
+    m = Model()
+    tiles = m.material("Roof", roughness=0.8)
+    lo, hi = -sy / 2, sy / 2
+    hx, hz = sx / 2, sz / 2
+    slope = (hi - lo, hz)  # a slope's normal, (y, z) before normalising
+    n = (slope[0] ** 2 + slope[1] ** 2) ** 0.5
+    front = (0.0, slope[1] / n, -slope[0] / n)
+    back = (0.0, slope[1] / n, slope[0] / n)
+    parts = [
+        quad(tiles, [(-hx, lo, -hz), (hx, lo, -hz), (hx, hi, 0), (-hx, hi, 0)], front, (4, 2)),
+        quad(tiles, [(hx, lo, hz), (-hx, lo, hz), (-hx, hi, 0), (hx, hi, 0)], back, (4, 2)),
+        quad(tiles, [(-hx, lo, hz), (hx, lo, hz), (hx, lo, -hz), (-hx, lo, -hz)], (0, -1, 0)),
+    ]
+    for x, nx in ((-hx, -1.0), (hx, 1.0)):
+        parts.append(Primitive(tiles, [(x, lo, -hz), (x, lo, hz), (x, hi, 0)], [(nx, 0, 0)] * 3,
+                               [(0, 1), (1, 1), (0.5, 0)], [0, 1, 2]))
+    check_inside("Roof", parts, (sx, sy, sz))
+    return m, [m.node("Roof", mesh=m.mesh("Roof", merged(parts)))]
+
+
+MAKERS = {"Trolley": trolley, "Forklift": forklift, "Roof": roof}
+# Scenery drawn at its object's scale: the model fills the unit box.
+UNIT = {"Roof": (1.0, 1.0, 1.0)}
 
 
 def main(argv):
@@ -255,7 +282,7 @@ def main(argv):
     check = "--check" in argv
     problems = []
     for name, make in MAKERS.items():
-        m, roots = make(*PROPS[name])
+        m, roots = make(*(PROPS.get(name) or UNIT[name]))
         path = os.path.join(MODELS, name + ".glb")
         if not check:
             m.save(path, roots, GENERATOR)
