@@ -10,6 +10,7 @@
 #include "level/gameplay_script.h"
 #include "level/level_handler.h"
 #include "level/levels_manager.h"
+#include "platform/engine/driving_inputs.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -17,7 +18,6 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/ui/text.h"
-#include "platform/vehicle/driving_inputs.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/db.h"
 

@@ -507,7 +507,8 @@ std::shared_ptr<ParsedFile> ParseDataFile(const std::string& path, std::string* 
 
 bool BuildObjects(const ParsedFile& file, Scene* scene, Transform* parent,
                   std::vector<GameObject*>& roots, std::string* error) {
-  Engine& eng = Engine::Current();
+  Engine& eng = parent ? parent->gameObject()->engine() : Engine::Current();
+  Engine::CurrentScope current(eng);
   roots.clear();
   // Objects are made in a scene of their own until the whole file has been read, so a failure
   // can take back exactly what this file made.

@@ -36,7 +36,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActivation(bool becameActive) {
-  Engine::Current().OnActivationChanged(this, becameActive);
+  engine().OnActivationChanged(this, becameActive);
   if (becameActive && !activeInHierarchy()) return;  // an Awake switched us off again
   // Children whose own flag is set follow the parent.
   std::vector<Transform*> kids = transform_->children();
@@ -48,7 +48,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, bool runLif
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
-  Engine::Current().OnComponentAttached(raw, runLifecycle);
+  engine().OnComponentAttached(raw, runLifecycle);
   return raw;
 }
 
@@ -92,7 +92,11 @@ int GameObject::SendMessage(std::string_view method) {
 
 void GameObject::DontDestroyOnLoad() {
   Transform* root = transform_->root();
-  root->gameObject()->SetScene(Engine::Current().scenes().persistentScene());
+  root->gameObject()->SetScene(engine().scenes().persistentScene());
+}
+
+Engine& GameObject::engine() const {
+  return scene_ && scene_->engine_ ? *scene_->engine_ : Engine::Current();
 }
 
 void GameObject::SetScene(Scene* s) {

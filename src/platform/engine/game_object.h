@@ -96,6 +96,8 @@ class GameObject : public Object {
 
   Transform* transform() const { return transform_; }
   Scene* scene() const { return scene_; }
+  /// The engine whose scene holds this object (the current one while it is in none).
+  Engine& engine() const;
 
   std::string tag = "Untagged";
   int layer = 0;
