@@ -56,8 +56,10 @@ MATERIALS = {
     "GarageWall": {"color": "#9A968EFF", "mainTexture": "Textures/concrete", "textureScale": [12, 1]},
     "GarageFloor": {"color": "#8E9094FF", "mainTexture": "Textures/concrete", "textureScale": [75, 75],
                     "smoothness": 0.15},
-    "LockupWall": {"color": "#8E8574FF"},
-    "GarageDoor": {"color": "#C7CBD0FF"},
+    "LockupWall": {"color": "#A39A88FF", "mainTexture": "Textures/concrete", "textureScale": [3, 1]},
+    # Roller doors: three repeats of eight slats up a 2.4 m door.
+    "GarageDoor": {"color": "#C7CBD0FF", "mainTexture": "Textures/shutter", "textureScale": [1, 3],
+                   "smoothness": 0.3},
     "LampGlow": {"color": "#FFF1C8FF", "emissionColor": "#FFE2A0FF"},
     "SignBlue": {"color": "#1F5FB0FF", "emissionColor": "#0C2850FF"},
     # Corrugated steel, a rib every 10 cm along the box's faces.

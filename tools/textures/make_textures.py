@@ -13,6 +13,7 @@ facade_glow 128x128  the same windows lit for the night (for emissionMap), the f
 container   64x64    corrugated steel, ribs running up the picture (multiply with the paint)
 stripes     64x16    a barrier arm's red and white bands, two across the picture
 hedge       64x64    clipped privet: small leaves in light and shade
+shutter     32x64    a roller door's slats running across the picture (multiply with the paint)
 Each tiles seamlessly; the values are seeded, so a run writes the same bytes.
 """
 import math
@@ -176,6 +177,18 @@ def hedge():
     write("hedge", 64, 64, px)
 
 
+def shutter():
+    """Eight slats across: each lit on its upper curve and shaded in the groove under it."""
+    rng = random.Random(19)
+
+    def px(x, y):
+        phase = (y % 8) / 8
+        v = 215 + 30 * math.cos(phase * 2 * math.pi) - (70 if y % 8 == 7 else 0)
+        v += rng.uniform(-4, 4)
+        return (v, v, v, 255)
+    write("shutter", 32, 64, px)
+
+
 if __name__ == "__main__":
     asphalt()
     concrete()
@@ -187,3 +200,4 @@ if __name__ == "__main__":
     container()
     stripes()
     hedge()
+    shutter()
