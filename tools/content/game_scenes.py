@@ -131,6 +131,30 @@ def game1():
 
 # Game2: a multi-storey garage. The lower deck is enclosed, the roof deck open to the sky.
 
+# The lower deck's wall lamps (x, z, throws light). The mesh shader lights a pixel with the eight
+# lights nearest the camera and the car's head and reversing lights always take two, so six
+# lamps throw light and none ever loses its slot to another (a light popping on and off): the
+# west wall's southern three, which the levels start beside, and the north wall's three, which
+# they drive towards. The others only glow.
+WALL_LAMPS = [(-37.6, -40, True), (-37.6, -15, True), (-37.6, 10, True), (-37.6, 30, False),
+              (37.6, -40, False), (37.6, -15, False), (37.6, 10, False), (37.6, 30, False),
+              (-20, 43.6, True), (0, 43.6, True), (20, 43.6, True), (-20, -59.6, False),
+              (0, -59.6, False), (20, -59.6, False)]
+
+
+def wall_lamp(name, x, z, lit):
+    """A strip lamp high on a wall; a lit one throws warm light into the deck from just in
+    front of it."""
+    side = abs(x) > 30
+    glow = shape("Glow", "box", "LampGlow", scale=[0.25, 0.15, 2.4] if side else [2.4, 0.15, 0.25],
+                 shadows=False)
+    out = [-0.6 * (x / abs(x)), 0, 0] if side else [0, 0, -0.6 * (z / abs(z))]
+    light = obj("Light", pos=[out[0], -0.4, out[2]], comps=[
+        {"type": "Light", "lightType": "Point", "range": 18, "color": [1, 0.9, 0.72],
+         "intensity": 1.6, "shadows": "None"}])
+    return obj(name, pos=[x, 3.2, z], children=[glow] + ([light] if lit else []))
+
+
 def game2():
     walls = [
         solid("WallNorth", [0, 1.9, 44], [76, 3.8, 0.6], "GarageWall"),
@@ -138,13 +162,8 @@ def game2():
         solid("WallWest", [-38, 1.9, -8], [0.6, 3.8, 104], "GarageWall"),
         solid("WallEast", [38, 1.9, -8], [0.6, 3.8, 104], "GarageWall"),
     ]
-    lamps = [shape("WallLamp%d" % i, "box", "LampGlow", pos=[x, 3.2, z],
-                   scale=[0.25 if abs(x) > 30 else 2.4, 0.15, 2.4 if abs(x) > 30 else 0.25],
-                   shadows=False)
-             for i, (x, z) in enumerate([(-37.6, -40), (-37.6, -15), (-37.6, 10), (-37.6, 30),
-                                         (37.6, -40), (37.6, -15), (37.6, 10), (37.6, 30),
-                                         (-20, 43.6), (0, 43.6), (20, 43.6), (-20, -59.6),
-                                         (0, -59.6), (20, -59.6)])]
+    lamps = [wall_lamp("WallLamp%d" % i, x, z, lit)
+             for i, (x, z, lit) in enumerate(WALL_LAMPS)]
     signs = [shape("LevelSign%d" % i, "box", "SignBlue", pos=[x, 2.4, z], scale=[0.1, 0.9, 1.4])
              for i, (x, z) in enumerate([(-37.6, -28), (37.6, 20)])]
     stripes = [shape("Stripe%d" % i, "box", "Kerb", pos=[x, 0.3, z], scale=[0.05, 0.6, 8])

@@ -43,8 +43,8 @@ MATERIALS = {
     # lengthwise; once over, the picture's dark joints are the kerb's edges.
     "Kerb": {"color": "#E0CC6AFF", "mainTexture": "Textures/kerb"},
     "Wall": {"color": "#B0AEA8FF", "mainTexture": "Textures/concrete", "textureScale": [4, 1]},
-    "Trolley": {"color": "#6D7A84FF"},
-    "BarrierArm": {"color": "#E43B2EFF"},
+    # Eight red and white bands along the arm, whatever its length.
+    "BarrierArm": {"color": "#FFFFFFFF", "mainTexture": "Textures/stripes", "textureScale": [4, 1]},
     "Post": {"color": "#DDDDDDFF"},
     "ObstacleHit": {"color": "#FF2A2AFF", "emissionColor": "#B01010FF"},
     "Coin": {"color": "#F2C230FF", "emissionColor": "#6A4E00FF"},
@@ -56,8 +56,10 @@ MATERIALS = {
     "GarageWall": {"color": "#9A968EFF", "mainTexture": "Textures/concrete", "textureScale": [12, 1]},
     "GarageFloor": {"color": "#8E9094FF", "mainTexture": "Textures/concrete", "textureScale": [75, 75],
                     "smoothness": 0.15},
-    "LockupWall": {"color": "#8E8574FF"},
-    "GarageDoor": {"color": "#C7CBD0FF"},
+    "LockupWall": {"color": "#A39A88FF", "mainTexture": "Textures/concrete", "textureScale": [3, 1]},
+    # Roller doors: three repeats of eight slats up a 2.4 m door.
+    "GarageDoor": {"color": "#C7CBD0FF", "mainTexture": "Textures/shutter", "textureScale": [1, 3],
+                   "smoothness": 0.3},
     "LampGlow": {"color": "#FFF1C8FF", "emissionColor": "#FFE2A0FF"},
     "SignBlue": {"color": "#1F5FB0FF", "emissionColor": "#0C2850FF"},
     # Corrugated steel, a rib every 10 cm along the box's faces.
@@ -74,14 +76,13 @@ MATERIALS = {
     "YardConcrete": {"color": "#7A7C80FF", "mainTexture": "Textures/concrete",
                      "textureScale": [60, 60], "smoothness": 0.1},
     "MoonDisc": {"color": "#E6ECFFFF", "unlit": True},
-    "Forklift": {"color": "#F0B21EFF", "emissionColor": "#3A2A00FF"},
     "HouseA": {"color": "#D8CDB8FF"},
     "HouseB": {"color": "#B5674DFF"},
     "HouseC": {"color": "#9DB2BFFF"},
     "Roof": {"color": "#4E3B36FF"},
     "Door": {"color": "#5A3A22FF"},
     "Grass": {"color": "#4F7F3AFF"},
-    "Hedge": {"color": "#2E5A2AFF"},
+    "Hedge": {"color": "#B4C8B0FF", "mainTexture": "Textures/hedge", "textureScale": [4, 1]},
 }
 for name, fields in MATERIALS.items():
     write("Resources/Materials/%s.json" % name, dict({"asset": "Material"}, **fields))

@@ -202,6 +202,31 @@ def moving(name, controller, pos, child, child_size, material, mesh="box", colli
                children=[part])
 
 
+# The moving props drawn with their own models (make_prop_models.py): the size of each one's
+# collider box, which its model fills. The trolley's long side is its x, the forklift's its z.
+PROPS = {"Trolley": (1.2, 1.2, 0.8), "Forklift": (1.3, 2.2, 2.6)}
+
+
+def prop(name, pos=None, rot=None):
+    """The obstacle a prop's rig moves: its collider box and its model on one object (so a hit
+    blinks the whole model), the model's origin the middle of the box."""
+    return obj(name, pos=pos, rot=rot, tag="Obstacle", comps=[
+        box(list(PROPS[name])), {"type": "MeshRenderer", "mesh": "Models/" + name},
+        {"type": "OnHitEffect", "onHitMaterial": "Materials/ObstacleHit"}])
+
+
+def trolley_run(pos):
+    """A shopping trolley rolling back and forth along x (Anim/Trolley)."""
+    return obj("TrolleyRun", pos=pos, comps=[{"type": "Animator", "controller": "Anim/Trolley"}],
+               children=[prop("Trolley")])
+
+
+def forklift_run():
+    """A forklift crossing along +x again and again (Anim/Forklift places it)."""
+    return obj("ForkliftRun", comps=[{"type": "Animator", "controller": "Anim/Forklift"}],
+               children=[prop("Forklift", pos=[-45, 1.1, -10], rot=[0, 90, 0])])
+
+
 def barrier(x, z, span, heading=0, warn=True):
     """A timed parking barrier whose arm closes a gate `span` wide centred on (x, z), its post on
     the gate's left; the walls of the gate beside it."""
@@ -270,7 +295,7 @@ def house(name, x, z, w, d, material, heading=0):
     """A two-storey house with a pitched roof, its front towards local -z."""
     return obj(name, pos=[x, 0, z], rot=[0, heading, 0], children=[
         solid("Walls", [0, 3, 0], [w, 6, d], material),
-        shape("Roof", "box", "Roof", pos=[0, 6.6, 0], rot=[0, 0, 0], scale=[w + 0.6, 1.2, d + 0.6]),
+        shape("Roof", "Models/Roof", "Roof", pos=[0, 7.2, 0], scale=[w + 0.6, 2.4, d + 0.6]),
         shape("Door", "box", "Door", pos=[0, 1.1, -d / 2 - 0.02], scale=[1.1, 2.2, 0.06]),
         shape("WindowL", "box", "Window", pos=[-w / 4, 4, -d / 2 - 0.02], scale=[1.4, 1.2, 0.06]),
         shape("WindowR", "box", "Window", pos=[w / 4, 4, -d / 2 - 0.02], scale=[1.4, 1.2, 0.06])])

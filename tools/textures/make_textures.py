@@ -11,6 +11,9 @@ arrow       64x128   a white arrow pointing up the picture on clear ground (a fl
 facade      128x128  two by two office windows in a concrete frame
 facade_glow 128x128  the same windows lit for the night (for emissionMap), the frame black
 container   64x64    corrugated steel, ribs running up the picture (multiply with the paint)
+stripes     64x16    a barrier arm's red and white bands, two across the picture
+hedge       64x64    clipped privet: small leaves in light and shade
+shutter     32x64    a roller door's slats running across the picture (multiply with the paint)
 Each tiles seamlessly; the values are seeded, so a run writes the same bytes.
 """
 import math
@@ -149,6 +152,43 @@ def container():
     write("container", 64, 64, px)
 
 
+def stripes():
+    """Red and white bands across a barrier arm (u along the arm), the paint a little worn."""
+    rng = random.Random(17)
+
+    def px(x, y):
+        red = (x // 16) % 2 == 0
+        c = (206, 40, 32) if red else (238, 236, 230)
+        k = rng.uniform(0.94, 1.0) * (0.85 if y in (0, 15) else 1.0)
+        return (c[0] * k, c[1] * k, c[2] * k, 255)
+    write("stripes", 64, 16, px)
+
+
+def hedge():
+    """Leaves: two scales of noise, bright on top of each clump, dark in the gaps."""
+    rng = random.Random(18)
+    clumps = periodic_noise(64, 8, rng)
+    leaves = periodic_noise(64, 32, rng)
+
+    def px(x, y):
+        v = 0.35 + 0.45 * clumps(x, y) + 0.35 * (leaves(x, y) - 0.5) + rng.uniform(-0.06, 0.06)
+        v = max(0.12, min(1.0, v))
+        return (150 * v + 30, 215 * v + 25, 120 * v + 20, 255)
+    write("hedge", 64, 64, px)
+
+
+def shutter():
+    """Eight slats across: each lit on its upper curve and shaded in the groove under it."""
+    rng = random.Random(19)
+
+    def px(x, y):
+        phase = (y % 8) / 8
+        v = 215 + 30 * math.cos(phase * 2 * math.pi) - (70 if y % 8 == 7 else 0)
+        v += rng.uniform(-4, 4)
+        return (v, v, v, 255)
+    write("shutter", 32, 64, px)
+
+
 if __name__ == "__main__":
     asphalt()
     concrete()
@@ -158,3 +198,6 @@ if __name__ == "__main__":
     facade(False)
     facade(True)
     container()
+    stripes()
+    hedge()
+    shutter()
