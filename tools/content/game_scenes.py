@@ -229,8 +229,10 @@ def game3():
         crane("CraneA", -20, 55), crane("CraneB", 25, 55),
     ] + [lamp_post("QuayLamp%d" % i, x, 42, height=8, lit=True, face=(x, 0))
          for i, x in enumerate((-30, -10, 10, 30))]
+        # None behind the middle, where the quay's levels start facing away from it: there it
+        # would stand where the chase camera hangs and push it down onto the car's roof.
         + [stack("Stack%d" % j, x, -50, 90, 1 + j % 2, j) for j, x in
-           enumerate((-30, -16, -2, 12, 26))])
+           enumerate((-30, -16, -2, 12, 26)) if abs(x) > 8])
     game_scene(4, "Game3", [yard, quay], night_weather(), ground="YardConcrete")
 
 
