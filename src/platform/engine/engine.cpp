@@ -52,7 +52,7 @@ DrivingInputValues& CurrentDrivingInputs() {
   return gCurrent ? gCurrent->drivingInputs() : gSpareInputs;
 }
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+Engine::Engine(EngineConfig config) : table_(&ObjectTable::Acquire()), config_(std::move(config)) {
   LiveEngines().push_back(this);
   gCurrent = this;
   // A data folder named by the caller keeps the settings beside the saves (tests, portable
@@ -96,6 +96,7 @@ Engine::~Engine() {
   resources_.reset();
   systems_.clear();
   scenes_.reset();
+  ObjectTable::Release(*table_);
   gCurrent = after;
 }
 
@@ -131,7 +132,7 @@ void Engine::Tick(double unscaledDt) {
   scenes_->Step();
   for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
     if (it->due <= time_.time + 1e-9) {
-      if (ObjectTable::Get().Find(it->id) == it->obj) Destroy(it->obj);
+      if (Object* obj = it->obj.get()) Destroy(obj);
       it = delayedDestroy_.erase(it);
     } else {
       ++it;
@@ -327,7 +328,7 @@ void Engine::AwakeAndEnable(Behaviour* b) {
 }
 
 void Engine::EnableIfActive(Behaviour* b) {
-  if (!ObjectTable::Get().Find(b->id())) return;
+  if (!b->IsAlive()) return;
   if (b->enabled_ && !b->enabledCalled_ && b->gameObject()->activeInHierarchy() &&
       !b->IsDestroyRequested()) {
     b->enabledCalled_ = true;
@@ -407,9 +408,9 @@ void Engine::AdoptObject(std::unique_ptr<GameObject> go) {
 }
 
 void Engine::Destroy(Object* obj, float delay) {
-  if (!obj || !ObjectTable::Get().Find(obj->id())) return;
+  if (!obj || !obj->IsAlive()) return;
   if (delay > 0) {
-    delayedDestroy_.push_back({obj->id(), obj, time_.time + delay});
+    delayedDestroy_.push_back({Ref<Object>(obj), time_.time + delay});
     return;
   }
   if (obj->destroyRequested_) return;
@@ -422,7 +423,7 @@ void Engine::Destroy(Object* obj, float delay) {
     for (auto& c : go->components()) c->destroyRequested_ = true;
   }
   destroyQueue_.push_back(obj);
-  destroyQueueIds_.push_back(obj->id());
+  destroyQueueIds_.emplace_back(obj);
 }
 
 void Engine::FlushDestroyed() {
@@ -434,11 +435,11 @@ void Engine::FlushDestroyed() {
     std::vector<Object*>& q = flushBatch_;
     q.clear();
     q.swap(destroyQueue_);
-    std::vector<ObjectId>& ids = flushIds_;
+    std::vector<Ref<Object>>& ids = flushIds_;
     ids.clear();
     ids.swap(destroyQueueIds_);
     for (size_t i = 0; i < q.size(); ++i) {
-      if (ObjectTable::Get().Find(ids[i]) != q[i]) continue;  // already freed with a parent
+      if (ids[i].get() != q[i]) continue;  // already freed with a parent
       if (auto* go = dynamic_cast<GameObject*>(q[i])) {
         DestroyNow(go);
       } else if (auto* c = dynamic_cast<Component*>(q[i])) {
@@ -559,13 +560,12 @@ void Engine::DestroySceneObjects(Scene* scene) {
   std::vector<GameObject*> roots;
   for (auto& go : objects_)
     if (go->scene() == scene && !go->transform()->parent()) roots.push_back(go.get());
-  std::vector<ObjectId> ids;
-  for (GameObject* r : roots) ids.push_back(r->id());
+  std::vector<Ref<GameObject>> ids(roots.begin(), roots.end());
   for (GameObject* r : roots) DisableForDestroy(r);
   for (size_t i = 0; i < roots.size(); ++i)
-    if (ObjectTable::Get().Find(ids[i]) == roots[i]) CallOnDestroy(roots[i]);
+    if (ids[i].get() == roots[i]) CallOnDestroy(roots[i]);
   for (size_t i = 0; i < roots.size(); ++i)
-    if (ObjectTable::Get().Find(ids[i]) == roots[i]) FreeObject(roots[i]);
+    if (ids[i].get() == roots[i]) FreeObject(roots[i]);
   CompactBehaviours();
 }
 

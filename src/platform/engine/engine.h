@@ -98,6 +98,8 @@ class Engine {
   Application& app() { return *app_; }
   SceneManager& scenes() { return *scenes_; }
   Resources& resources() { return *resources_; }
+  /// The slots of this engine's objects (Refs and ids of another engine's objects find nothing).
+  ObjectTable& objectTable() { return *table_; }
   /// The four driving inputs of this engine's world (DrivingInputs names them for game code).
   DrivingInputValues& drivingInputs() { return drivingInputs_; }
 
@@ -184,8 +186,7 @@ class Engine {
     double due;
   };
   struct DelayedDestroy {
-    ObjectId id;
-    Object* obj;
+    Ref<Object> obj;
     double due;
   };
 
@@ -207,6 +208,7 @@ class Engine {
   void EnableIfActive(Behaviour* b);
   void DisableBehaviour(Behaviour* b);
 
+  ObjectTable* table_;  // first: every object below is made in it
   EngineConfig config_;
   TimeState time_;
   Input input_;
@@ -234,9 +236,9 @@ class Engine {
   bool runningStopped_ = false;
   std::vector<InvokeEntry> invokes_;
   std::vector<Object*> destroyQueue_;
-  std::vector<ObjectId> destroyQueueIds_;  // the id of each queued object, taken when queued
-  std::vector<Object*> flushBatch_;        // FlushDestroyed's buffers, kept for the next flush
-  std::vector<ObjectId> flushIds_;
+  std::vector<Ref<Object>> destroyQueueIds_;  // each queued object's slot, taken when queued
+  std::vector<Object*> flushBatch_;           // FlushDestroyed's buffers, kept for the next flush
+  std::vector<Ref<Object>> flushIds_;
   std::vector<Transform*> walk_;  // ForEachChild's stack
   std::vector<DelayedDestroy> delayedDestroy_;
   int batchDepth_ = 0;

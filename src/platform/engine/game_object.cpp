@@ -9,7 +9,10 @@ namespace engine {
 
 GameObject::GameObject(std::string n, std::unique_ptr<Transform> t) {
   name = std::move(n);
-  if (!t) t = std::make_unique<Transform>();
+  if (!t) {
+    ObjectTable::NewObjectsScope sameTable(table());
+    t = std::make_unique<Transform>();
+  }
   transform_ = t.get();
   transform_->gameObject_ = this;
   components_.push_back(std::move(t));
@@ -58,6 +61,7 @@ Component* GameObject::AddComponent(std::string_view typeName) {
     Debug::LogError("AddComponent: unknown component type '" + std::string(typeName) + "'");
     return nullptr;
   }
+  ObjectTable::NewObjectsScope sameTable(table());
   std::unique_ptr<Component> c(static_cast<Component*>(t->create()));
   return AttachComponent(std::move(c));
 }

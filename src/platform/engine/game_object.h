@@ -111,7 +111,11 @@ class GameObject : public Object {
   /// Adds a component; on an active object its Awake and OnEnable run before this returns.
   template <class T>
   T* AddComponent() {
-    auto c = std::make_unique<T>();
+    std::unique_ptr<T> c;
+    {
+      ObjectTable::NewObjectsScope sameTable(table());
+      c = std::make_unique<T>();
+    }
     T* raw = c.get();
     AttachComponent(std::move(c));
     return raw;

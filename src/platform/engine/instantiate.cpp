@@ -48,7 +48,8 @@ class CopyContext : public LoadContext {
     ObjectId id;
     std::from_chars(ref.data() + 1, ref.data() + colon, id.index);
     std::from_chars(ref.data() + colon + 1, ref.data() + ref.size(), id.generation);
-    return dynamic_cast<GameObject*>(ObjectTable::Get().Find(id));
+    // The handles were written in this engine's world: the copy is made there.
+    return dynamic_cast<GameObject*>(Engine::Current().objectTable().Find(id));
   }
   struct Pending {
     std::string ref;

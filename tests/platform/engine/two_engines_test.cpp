@@ -111,10 +111,33 @@ TEST_F(TwoEngines, ObjectsMadeThroughOneEngineWhileTheOtherIsCurrentJoinTheirOwn
   EXPECT_EQ(a->Find("only-in-a"), go);
   EXPECT_EQ(b->Find("only-in-a"), nullptr);
   EXPECT_EQ(b->FindObjectOfType<Probe>(), nullptr);
+  EXPECT_EQ(&probe->table(), &a->objectTable()) << "a component joins its object's table";
+  EXPECT_EQ(a->objectTable().Find(probe->id()), probe);
+  EXPECT_NE(b->objectTable().Find(probe->id()), probe) << "an id of a's world finds nothing in b's";
   a->Tick(1.0 / 60);
   EXPECT_EQ(probe->seen.size(), 1u);
   b->Tick(1.0 / 60);
   EXPECT_EQ(probe->seen.size(), 1u) << "b's step does not run a's behaviours";
+}
+
+TEST_F(TwoEngines, SlotsAreCountedApartAndAReferenceOutlivingItsEngineReadsEmpty) {
+  const size_t liveInB = b->objectTable().LiveCount();
+  GameObject* go = a->CreateGameObject("doomed");
+  const Ref<GameObject> ref(go);
+  const Ref<Probe> probe(go->AddComponent<Probe>());
+  EXPECT_EQ(b->objectTable().LiveCount(), liveInB) << "a's objects take no slot in b's table";
+
+  a.reset();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(probe);
+  // The next engine takes the freed table over and fills its slots again: the old references
+  // still find nothing.
+  a = std::make_unique<Engine>(enginetest::TestConfig((root / "a2").string()));
+  for (int i = 0; i < 4; ++i) a->CreateGameObject("heir")->AddComponent<Probe>();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(probe);
+  EXPECT_EQ(b->objectTable().LiveCount(), liveInB);
+  b->Tick(1.0 / 60);
 }
 
 }  // namespace
