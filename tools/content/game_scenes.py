@@ -203,6 +203,27 @@ def crane(name, x, z):
         solid("LegC", [-5, 12, 4], [0.8, 24, 0.8], "Crane"),
         solid("LegD", [5, 12, 4], [0.8, 24, 0.8], "Crane"),
         shape("Boom", "box", "Crane", pos=[0, 25, 10], scale=[2, 1.6, 50]),
+        # Portal beams tie the legs together; an A-frame over the front legs holds the stays
+        # of the boom; the trolley on the boom lowers a container on its spreader.
+        shape("PortalFront", "box", "Crane", pos=[0, 22.6, -4], scale=[10.8, 1.0, 0.9]),
+        shape("PortalBack", "box", "Crane", pos=[0, 22.6, 4], scale=[10.8, 1.0, 0.9]),
+        shape("SillLeft", "box", "Crane", pos=[-5, 9, 0], scale=[0.6, 0.7, 8]),
+        shape("SillRight", "box", "Crane", pos=[5, 9, 0], scale=[0.6, 0.7, 8]),
+        shape("FrameLeft", "box", "Crane", pos=[-2.5, 29.9, -4], rot=[0, 0, -31.4],
+              scale=[0.5, 9.6, 0.5]),
+        shape("FrameRight", "box", "Crane", pos=[2.5, 29.9, -4], rot=[0, 0, 31.4],
+              scale=[0.5, 9.6, 0.5]),
+        shape("StayFore", "box", "Crane", pos=[0, 29.9, 15], rot=[12.18, 0, 0],
+              scale=[0.25, 0.25, 38.9]),
+        shape("StayAft", "box", "Crane", pos=[0, 29.9, -9], rot=[-39.35, 0, 0],
+              scale=[0.25, 0.25, 12.9]),
+        shape("Trolley", "box", "Post", pos=[0, 23.7, 22], scale=[2.6, 0.6, 2.4]),
+        shape("RopeLeft", "box", "Post", pos=[-0.8, 19.2, 22], scale=[0.06, 8.4, 0.06],
+              shadows=False),
+        shape("RopeRight", "box", "Post", pos=[0.8, 19.2, 22], scale=[0.06, 8.4, 0.06],
+              shadows=False),
+        shape("Spreader", "box", "Crane", pos=[0, 14.8, 22], scale=[2.6, 0.4, 6.2]),
+        shape("Load", "box", "ContainerBlue", pos=[0, 13.3, 22], scale=[2.4, 2.6, 6.0]),
         shape("Cab", "box", "Window", pos=[0, 23.5, 0], scale=[3, 2, 3]),
         shape("Beacon", "sphere", "BeaconRed", pos=[0, 26.2, 34], scale=[0.6, 0.6, 0.6],
               shadows=False)])
@@ -229,8 +250,10 @@ def game3():
         crane("CraneA", -20, 55), crane("CraneB", 25, 55),
     ] + [lamp_post("QuayLamp%d" % i, x, 42, height=8, lit=True, face=(x, 0))
          for i, x in enumerate((-30, -10, 10, 30))]
+        # None behind the middle, where the quay's levels start facing away from it: there it
+        # would stand where the chase camera hangs and push it down onto the car's roof.
         + [stack("Stack%d" % j, x, -50, 90, 1 + j % 2, j) for j, x in
-           enumerate((-30, -16, -2, 12, 26))])
+           enumerate((-30, -16, -2, 12, 26)) if abs(x) > 8])
     game_scene(4, "Game3", [yard, quay], night_weather(), ground="YardConcrete")
 
 
