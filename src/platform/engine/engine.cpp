@@ -48,6 +48,11 @@ Engine::CurrentScope::~CurrentScope() {
   if (gCurrent != saved_) gCurrent = saved_;
 }
 
+std::size_t Engine::NewLocalKey() {
+  static std::size_t next = 0;
+  return ++next;
+}
+
 DrivingInputValues& CurrentDrivingInputs() {
   return gCurrent ? gCurrent->drivingInputs() : gSpareInputs;
 }
@@ -93,6 +98,10 @@ Engine::~Engine() {
   for (GameObject* r : roots) FreeObject(r);
   objects_.clear();
   ++objectSetVersion_;
+  // Taken out first: a value that reaches its slot while it goes finds an empty one.
+  std::vector<std::unique_ptr<LocalState>> locals;
+  locals.swap(locals_);
+  locals.clear();
   resources_.reset();
   systems_.clear();
   scenes_.reset();

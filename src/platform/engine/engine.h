@@ -155,6 +155,16 @@ class Engine {
     return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
+  // State of the layers above, one per engine (see per_engine.h) -------------------------
+  struct LocalState {
+    virtual ~LocalState() = default;
+  };
+  static std::size_t NewLocalKey();
+  std::unique_ptr<LocalState>& localState(std::size_t key) {
+    if (key >= locals_.size()) locals_.resize(key + 1);
+    return locals_[key];
+  }
+
   // Internal hooks used by GameObject/Behaviour ------------------------------------------
   void OnComponentAttached(Component* c, bool runLifecycle);
   void OnActivationChanged(GameObject* go, bool nowActive);
@@ -244,6 +254,7 @@ class Engine {
   int batchDepth_ = 0;
   std::vector<Ref<Component>> batch_;
 
+  std::vector<std::unique_ptr<LocalState>> locals_;
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systemsByType_;
 
