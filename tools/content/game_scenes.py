@@ -245,8 +245,8 @@ def game3():
     quay = env("Quay", "quay", [
         shape("Water", "box", "Water", pos=[0, -0.3, 95], scale=[300, 0.2, 100], shadows=False),
         solid("QuayEdge", [0, 0.25, 45.2], [120, 0.5, 0.6], "Kerb"),
-        shape("ShipHull", "box", "ShipHull", pos=[10, 4, 66], scale=[90, 10, 18]),
-        shape("ShipBridge", "box", "BuildingA", pos=[40, 12, 66], scale=[12, 8, 14]),
+        # Hull, cargo and bridge in one model (make_prop_models.py), moored off the quay.
+        obj("Ship", pos=[10, 4, 66], comps=[{"type": "MeshRenderer", "mesh": "Models/Ship"}]),
         crane("CraneA", -20, 55), crane("CraneB", 25, 55),
     ] + [lamp_post("QuayLamp%d" % i, x, 42, height=8, lit=True, face=(x, 0))
          for i, x in enumerate((-30, -10, 10, 30))]
