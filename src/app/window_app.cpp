@@ -63,6 +63,8 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Engine& engine, const WindowA
     engine::ads::DrawAds(ads, w, h, font, overlay);
   };
   engine.log().Write(engine::LogLevel::Info, "window: " + app->window_->Description());
+  if (const std::string& note = app->window_->PreloadNote(); !note.empty())
+    engine.log().Write(engine::LogLevel::Debug, "window: GL libraries loaded ahead: " + note);
   SDL_SetWindowMinimumSize(app->window_->Handle(), kMinWidth, kMinHeight);
   SetWindowIcon(*app->window_, engine);
   namespace ps = player_settings;

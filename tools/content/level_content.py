@@ -33,7 +33,8 @@ MATERIALS = {
                     "emissionColor": "#FFD89AFF", "emissionMap": "Textures/facade_glow"},
     "Trunk": {"color": "#5B4331FF"},
     "Crown": {"color": "#2F6B3AFF"},
-    "Fence": {"color": "#6E5A45FF"},
+    # A board every 25 cm along the 80 m fence.
+    "Fence": {"color": "#A48A6CFF", "mainTexture": "Textures/fence", "textureScale": [80, 1]},
     "ParkedPlum": {"color": "#6B2A44FF", "smoothness": 0.75, "reflectivity": 0.2},
     "ParkedGrey": {"color": "#4C5158FF", "smoothness": 0.75, "reflectivity": 0.2},
     "ParkedSilver": {"color": "#B8BCC2FF", "smoothness": 0.8, "reflectivity": 0.25},

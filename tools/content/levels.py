@@ -374,12 +374,22 @@ def level18():
          turn("back", 1, 270), back(14.5, 4)], music="radio")
 
 
+def gatehouse(x, z):
+    """The gate keeper's hut on the island: walls, a gable roof, a window towards the lane (+x)
+    and a door at the back (-z)."""
+    return obj("Gatehouse", pos=[x, 0, z], children=[
+        shape("Walls", "box", "HouseB", pos=[0, 1.3, 0], scale=[3, 2.6, 3]),
+        shape("Roof", "Models/Roof", "Roof", pos=[0, 3.1, 0], rot=[0, 90, 0],
+              scale=[3.4, 1.0, 3.4]),
+        shape("Window", "box", "Window", pos=[1.52, 1.5, 0], scale=[0.06, 0.9, 1.6]),
+        shape("Door", "box", "Door", pos=[0, 1.0, -1.52], scale=[0.9, 2.0, 0.06])])
+
+
 def level19():
     # The gated street: the timed barrier, then parallel parking with the van.
     out = street_kerbs()
     out += barrier(3.5, -35, 4.6)
-    out += [wall("IslandW", -3.2, -35, 9.6), shape("Gatehouse", "box", "HouseB",
-                                                     pos=[-4, 1.3, -37.5], scale=[3, 2.6, 3])]
+    out += [wall("IslandW", -3.2, -35, 9.6), gatehouse(-4, -37.5)]
     out += [wall("IslandE", 7.3, -35, 1.6)]
     out += [bay("Bay", 6.6, 10, 3.0, 10.4, car=VAN),
             parked_car("GapFront", 6.9, 17.25), parked_car("GapBack", 6.9, 2.75),

@@ -14,6 +14,7 @@ container   64x64    corrugated steel, ribs running up the picture (multiply wit
 stripes     64x16    a barrier arm's red and white bands, two across the picture
 hedge       64x64    clipped privet: small leaves in light and shade
 shutter     32x64    a roller door's slats running across the picture (multiply with the paint)
+fence       32x32    four weathered boards up the picture, dark gaps between, two rails across
 Each tiles seamlessly; the values are seeded, so a run writes the same bytes.
 """
 import math
@@ -189,6 +190,23 @@ def shutter():
     write("shutter", 32, 64, px)
 
 
+def fence():
+    """Boards 8 pixels wide with a dark gap, grain along them; rails across a quarter from top
+    and bottom (the same either way up)."""
+    rng = random.Random(20)
+    grain = periodic_noise(32, 4, rng)
+
+    def px(x, y):
+        if x % 8 == 7:
+            v = 0.3
+        elif y in (7, 8, 23, 24):
+            v = 0.75
+        else:
+            v = 0.85 + 0.25 * (grain(x * 4 % 32, y) - 0.5) + rng.uniform(-0.04, 0.04)
+        return (255 * v, 236 * v, 210 * v, 255)
+    write("fence", 32, 32, px)
+
+
 if __name__ == "__main__":
     asphalt()
     concrete()
@@ -201,3 +219,4 @@ if __name__ == "__main__":
     stripes()
     hedge()
     shutter()
+    fence()

@@ -58,6 +58,9 @@ ObjectId ObjectTable::Add(Object* obj) {
   } else {
     index = static_cast<uint32_t>(slots_.size());
     slots_.push_back({nullptr, firstGeneration_});
+    // Every slot may come free at once: room for that now keeps Remove (an object destroyed in
+    // play) from allocating.
+    if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
   }
   slots_[index].object = obj;
   return {index, slots_[index].generation};

@@ -142,6 +142,7 @@ class Renderer {
   void EnsureSceneTarget(int width, int height, int samples);
   void ResolveScene(int width, int height, bool filter);
   void RenderCamera(const SceneDrawList& scene, const CameraView& cam, int width, int height);
+  bool EnsureShadowMaps();
   bool RenderShadowMap(const SceneDrawList& scene, const CameraView& cam, float aspect,
                        Mat4& lightViewProj, float& texelWorld);
   void DrawSky(const SceneDrawList& scene, const CameraView& cam, float aspect);
@@ -171,6 +172,7 @@ class Renderer {
   // stay the same; moving casters are drawn over a copy of it each frame.
   GLuint stillFbo_ = 0, stillMap_ = 0;
   GLuint shadowSource_ = 0;  // the map this frame's shading reads
+  enum class MapState { None, Made, Refused } shadowMaps_ = MapState::None;
   bool stillValid_ = false;
   uint64_t stillKey_ = 0;
   GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
