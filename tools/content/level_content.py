@@ -60,7 +60,8 @@ MATERIALS = {
     "GarageDoor": {"color": "#C7CBD0FF", "mainTexture": "Textures/shutter", "textureScale": [1, 3],
                    "smoothness": 0.3},
     "LampGlow": {"color": "#FFF1C8FF", "emissionColor": "#FFE2A0FF"},
-    "SignBlue": {"color": "#1F5FB0FF", "emissionColor": "#0C2850FF"},
+    "SignBlue": {"color": "#FFFFFFFF", "mainTexture": "Textures/level_sign",
+                 "emissionColor": "#2A3440FF"},
     # Corrugated steel, a rib every 10 cm along the box's faces.
     "ContainerRed": {"color": "#B8382AFF", "mainTexture": "Textures/container", "textureScale": [6, 1]},
     "ContainerBlue": {"color": "#2A60A6FF", "mainTexture": "Textures/container", "textureScale": [6, 1]},

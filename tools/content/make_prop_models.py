@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the models of the levels' moving props, assets/Resources/Models/Trolley.glb and
-Forklift.glb, the houses' gable roof Roof.glb and the trees' Tree.glb, with the stdlib glTF writer of tools/models:
+Forklift.glb, and of their scenery (Roof, BarrierPost, StairTower, Tree, Ship), with the stdlib
+glTF writer of tools/models:
 
     tools/content/make_prop_models.py          # write the models
     tools/content/make_prop_models.py --check  # fail if a committed model differs from what this
@@ -22,9 +23,11 @@ basket, the forklift's paint and its lamps).
   Roof      a gable roof filling the unit box (ridge along x), scaled to a house and painted by
             its renderer's material.
   BarrierPost  a barrier's drive cabinet filling the unit box, scaled to the post.
+  StairTower  the roof deck's stair tower filling the unit box, scaled to the tower.
   Ship      the container ship at the quay, hull, deck cargo and bridge, at its true size.
-  Tree      a broadleaf tree drawn at its true size from its foot, within the crown the old
-            sphere had; its collider is the trunk's capsule on the object that plants it."""
+  Tree      a broadleaf tree drawn at its true size from its foot, its crown about 2 m round
+            between 3 and 6.3 m up; its collider is the trunk's capsule on the object that
+            plants it."""
 import math
 import os
 import sys
@@ -359,7 +362,7 @@ def trunk(material, height, r0, r1, segments=6):
     return Primitive(material, pos, nor, [(0, 0)] * len(pos), idx, [BARK] * len(pos))
 
 
-# The crown's clumps (centre, radius) round where the old round crown was: 1.6 m about 4.6 m up.
+# The crown's clumps (centre, radius), about 4.6 m up.
 CLUMPS = [((0.0, 4.75, 0.0), 1.35), ((0.75, 4.2, 0.35), 1.0), ((-0.65, 4.3, -0.5), 1.0),
           ((-0.2, 5.35, 0.15), 0.9)]
 
@@ -445,8 +448,8 @@ def hull_band(material, y0, y1, color):
 
 def ship(sx, sy, sz):
     """A container ship moored along the quay, its origin the middle of the hull's box
-    (90 x 10 x 18 m, bow towards -x): a lofted hull, dark above a red boot-top with a white
-    line at the deck edge, containers stowed on deck, and aft the white bridge with its lit
+    (90 x 10 x 18 m, bow towards the world's -x): a lofted hull, dark above a red boot-top with
+    a white line at the deck edge, containers stowed on deck, and aft the white bridge with its lit
     windows, wings and funnel (the bridge stands 8 m over the deck)."""
     m = Model()
     paint = m.material("Ship", roughness=0.7)
@@ -481,14 +484,59 @@ def ship(sx, sy, sz):
         box((30.0, 12.9, -8.9), (5.0, 0.8, 0.1), lit),
         box((30.0, 12.9, 8.9), (5.0, 0.8, 0.1), lit),
     ]
+    # Drawn with x mirrored (the loader turns glTF's right-handed frame round), so the bridge
+    # stands aft at the world's +x, where the quay's levels look past it.
+    parts = [Primitive(p.material, [(-v[0], v[1], v[2]) for v in p.positions],
+                       [(-n[0], n[1], n[2]) for n in p.normals], p.uvs, p.indices, p.colors)
+             for p in parts]
     check_inside("Ship", parts, (sx, sy + 18, sz))
     return m, [m.node("Ship", mesh=m.mesh("Ship", merged(parts)))]
 
 
+TOWER = (0.64, 0.63, 0.60, 1.0)
+TOWER_DARK = (0.42, 0.41, 0.40, 1.0)
+DOOR_GREEN = (0.16, 0.36, 0.28, 1.0)
+GLASS = (0.18, 0.24, 0.30, 1.0)
+
+
+def stair_tower(sx, sy, sz):
+    """The roof deck's stair tower filling the unit box (scaled to 6 x 8 x 6 m): a concrete
+    block under a flat cap, and on the two faces towards the deck (the world's -z and +x) a
+    green door with a canopy and a tall strip of stairwell windows over it."""
+    m = Model()
+    paint = m.material("StairTower", roughness=0.85)
+    lo, hi = -sy / 2, sy / 2
+    h = sx / 2
+    parts = [
+        box((0, -0.02, 0), (sx * 0.97, sy - 0.04, sz * 0.97), paint, color=TOWER),
+        box((0, hi - 0.02, 0), (sx, 0.04, sz), paint, color=TOWER_DARK),
+        box((0, lo + 0.01, 0), (sx, 0.02, sz), paint, color=TOWER_DARK),
+    ]
+    # In the frame of each deck-side face: u across it, the face's outward axis.
+    # The model's -x is the world's +x (the loader turns glTF's right-handed frame round).
+    for axis, sign in (("z", -1), ("x", -1)):
+        def at(u, y, out, w, hgt, d):
+            if axis == "z":
+                return box((u, y, sign * out), (w, hgt, d), paint, color=None)
+            return box((sign * out, y, u), (d, hgt, w), paint, color=None)
+        pieces = [
+            (at(0.12, lo + 0.13, 0.49, 0.22, 0.26, 0.02), DOOR_GREEN),       # the door
+            (at(0.12, lo + 0.275, 0.48, 0.3, 0.02, 0.04), TOWER_DARK),       # its canopy
+            (at(0.12, 0.08, 0.49, 0.12, 0.52, 0.02), GLASS),                 # stairwell glazing
+            (at(-0.25, 0.1, 0.49, 0.18, 0.08, 0.02), GLASS),                 # a small window
+        ]
+        for p, colour in pieces:
+            p.colors = [colour] * len(p.positions)
+            parts.append(p)
+    check_inside("StairTower", parts, (sx, sy, sz))
+    return m, [m.node("StairTower", mesh=m.mesh("StairTower", merged(parts)))]
+
+
 MAKERS = {"Trolley": trolley, "Forklift": forklift, "Roof": roof, "Tree": tree,
-          "BarrierPost": barrier_post, "Ship": ship}
+          "BarrierPost": barrier_post, "Ship": ship,
+          "StairTower": stair_tower}
 # Scenery drawn at its object's scale: the model fills the unit box.
-UNIT = {"Roof": (1.0, 1.0, 1.0), "BarrierPost": (1.0, 1.0, 1.0)}
+UNIT = {"Roof": (1.0, 1.0, 1.0), "BarrierPost": (1.0, 1.0, 1.0), "StairTower": (1.0, 1.0, 1.0)}
 # Scenery drawn at its true size from its foot: the box it stays within (width, height, depth).
 STANDING = {"Tree": (4.4, 6.4, 4.4)}
 # Drawn at its true size about the middle of its hull's box (the bridge stands over it).

@@ -18,6 +18,7 @@ fence       32x32    four weathered boards up the picture, dark gaps between, tw
 siding      64x64    eight painted weatherboards across, each shading the one under it
 brick       128x128  32 courses of stretcher bond in mortar, the bricks' shade varying
 window      64x64    a white frame and a cross of glazing bars, sky and a glint in the panes
+level_sign  128x80   a garage's level sign: "LEVEL" over a big "-1", white on blue, framed
 door        32x64    a panelled front door: four sunk panels and a brass knob at mid height
 Each tiles seamlessly; the values are seeded, so a run writes the same bytes.
 """
@@ -279,6 +280,44 @@ def door():
     write("door", 32, 64, px)
 
 
+# 5x7 letters for the signs, a row of five pixels each, top row first.
+GLYPHS = {
+    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "V": ["10001", "10001", "10001", "10001", "10001", "01010", "00100"],
+    "-": ["00000", "00000", "00000", "11111", "00000", "00000", "00000"],
+    "1": ["00100", "01100", "00100", "00100", "00100", "00100", "01110"],
+}
+
+
+def lettering(lines, w, h):
+    """The set pixels of centred lines of (text, scale, top row)."""
+    on = set()
+    for text, k, top in lines:
+        width = len(text) * 6 * k - k
+        left = (w - width) // 2
+        for i, ch in enumerate(text):
+            for row, bits in enumerate(GLYPHS[ch]):
+                for col, bit in enumerate(bits):
+                    if bit == "1":
+                        for dy in range(k):
+                            for dx in range(k):
+                                on.add((left + i * 6 * k + col * k + dx, top + row * k + dy))
+    return on
+
+
+def level_sign():
+    """The lower deck's level sign, the picture the right way up as the box shows it."""
+    text = lettering([("LEVEL", 3, 8), ("-1", 6, 34)], 128, 80)
+
+    def px(x, y):
+        edge = x < 4 or x > 123 or y < 4 or y > 75
+        if edge or (x, y) in text:
+            return (245, 247, 250, 255)
+        return (31, 95, 176, 255)
+    write("level_sign", 128, 80, px)
+
+
 if __name__ == "__main__":
     asphalt()
     concrete()
@@ -296,3 +335,4 @@ if __name__ == "__main__":
     brick()
     window()
     door()
+    level_sign()
