@@ -11,11 +11,11 @@
 
 #include <filesystem>
 
+#include "platform/engine/driving_inputs.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/world.h"
-#include "platform/vehicle/driving_inputs.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_model.h"
 

@@ -17,12 +17,12 @@ const std::string kZone1 = "Zone 1";
 const std::string kZone2 = "Zone 2";
 }  // namespace
 
-engine::Ref<AdsManager> AdsManager::instance;
+engine::PerEngineRef<AdsManager> AdsManager::instance;
 
 AdsManager::AdsManager() : handlers_(*this) {}
 
 engine::ads::AdSdk& AdsManager::Sdk() {
-  return AdSystem::Of(engine::Engine::Current()).sdk();
+  return AdSystem::Of(gameObject() ? gameObject()->engine() : engine::Engine::Current()).sdk();
 }
 
 // --- lifecycle --------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/ads/ad_sdk.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
+#include "platform/engine/per_engine.h"
 #include "platform/ui/text.h"
 #include "progress/date_time.h"
 
@@ -20,9 +21,9 @@ namespace game {
 class AdsManager : public engine::Behaviour, public AdsLink {
   VH_COMPONENT(AdsManager)
  public:
-  /// The manager in use: the last one created takes over (and fills Toolbox's ads slot). Reads
-  /// empty once it is destroyed, so callers check it before use.
-  static engine::Ref<AdsManager> instance;
+  /// The manager in use in the current engine: the last one created there takes over (and fills
+  /// Toolbox's ads slot). Reads empty once it is destroyed, so callers check it before use.
+  static engine::PerEngineRef<AdsManager> instance;
 
   /// Optional; each progress note replaces its text.
   engine::Ref<engine::Text> testTxt;

@@ -63,6 +63,8 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Engine& engine, const WindowA
     engine::ads::DrawAds(ads, w, h, font, overlay);
   };
   engine.log().Write(engine::LogLevel::Info, "window: " + app->window_->Description());
+  if (const std::string& note = app->window_->PreloadNote(); !note.empty())
+    engine.log().Write(engine::LogLevel::Debug, "window: GL libraries loaded ahead: " + note);
   SDL_SetWindowMinimumSize(app->window_->Handle(), kMinWidth, kMinHeight);
   SetWindowIcon(*app->window_, engine);
   namespace ps = player_settings;
@@ -93,7 +95,7 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Engine& engine, const WindowA
   };
 
   WindowApp* self = app.get();
-  engine::ScriptHooks::Global().screenshot = [self](const std::string& file, std::string* why) {
+  engine.scriptHooks().screenshot = [self](const std::string& file, std::string* why) {
     std::string err = self->Capture(file);
     if (!err.empty() && why) *why = err;
     return err.empty() ? engine::ScreenshotOutcome::kSaved : engine::ScreenshotOutcome::kFailed;
@@ -107,7 +109,7 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Engine& engine, const WindowA
 }
 
 WindowApp::~WindowApp() {
-  engine::ScriptHooks::Global().screenshot = nullptr;
+  engine_.scriptHooks().screenshot = nullptr;
   DB::screenCapture() = nullptr;
   if (window_) window_->MakeCurrent();
   if (render_) render_->Detach();  // GL objects go while the window's context is current

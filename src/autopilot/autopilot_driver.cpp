@@ -10,6 +10,7 @@
 #include "level/gameplay_script.h"
 #include "level/level_handler.h"
 #include "level/levels_manager.h"
+#include "platform/engine/driving_inputs.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -17,7 +18,6 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/ui/text.h"
-#include "platform/vehicle/driving_inputs.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/db.h"
 
@@ -106,14 +106,16 @@ bool WorthGoingAround(const LevelPicture& level, const ObstacleMap& around, cons
 
 PlanResult PlanLevel(const LevelPicture& level, const Pose& start) {
   // Wide berths first, for the follower keeps to the path only to a few centimetres; then
-  // narrower ones where a level leaves no more room. Each try but the last gives up early.
+  // narrower ones where a level leaves no more room. Each try but the last gives up early: a
+  // way in that the berth does not fit costs the whole budget, so a wide try gets little more
+  // than the widest shipped search needs (about 4 500 states) before a narrower one goes.
   struct Try {
     bool aroundMoving;
     double margin;
     int expansions;
   };
   const Try tries[] = {
-      {true, 0.3, 6000}, {false, 0.3, 8000}, {false, 0.18, 40000}, {false, 0.1, 150000}};
+      {true, 0.3, 6000}, {false, 0.3, 5000}, {false, 0.18, 40000}, {false, 0.1, 150000}};
   int expanded = 0;
   PlanResult r;
   for (const Try& t : tries) {

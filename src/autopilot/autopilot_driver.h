@@ -1,6 +1,6 @@
 #pragma once
 // Drives a level run by itself: reads the level, plans from the car's pose to the finish, and
-// follows the plan on the real physics through the four shared driving inputs, as a player's
+// follows the plan on the real physics through the four driving inputs, as a player's
 // HUD would write them; it has no other hold on the car. It plans again when the car drifts off
 // the path or gets stuck. It sits on an object of its own that lives for the app run and drives
 // the next level run after it is armed.

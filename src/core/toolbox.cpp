@@ -5,29 +5,40 @@
 #include "core/game_manager.h"
 #include "core/sound_manager.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/per_engine.h"
 #include "progress/db.h"
 
 namespace game {
 
-engine::Ref<game::GameManager> Toolbox::gameManager;
-engine::Ref<game::SoundManager> Toolbox::soundManager;
-engine::Ref<game::DB> Toolbox::db;
-engine::Ref<engine::Component> Toolbox::menuHandler;
-engine::Ref<engine::Component> Toolbox::gameplayScript;
-engine::Ref<engine::Component> Toolbox::hudListner;
-engine::Ref<engine::Component> Toolbox::ads;
+const engine::PerEngine<Toolbox::Slots>& Toolbox::AllSlots() {
+  static const engine::PerEngine<Slots> slots;
+  return slots;
+}
+
+Toolbox::Slots* Toolbox::CurrentSlots() {
+  return AllSlots().current();
+}
+
+Toolbox::Slots& Toolbox::SlotsFor(const engine::Component* c) {
+  const engine::GameObject* go = c ? c->gameObject() : nullptr;
+  return AllSlots().in(go ? go->engine() : engine::Engine::Current());
+}
 
 game::GameManager* Toolbox::GameManager() {
-  return gameManager.get();
+  const Slots* s = CurrentSlots();
+  return s ? s->gameManager.get() : nullptr;
 }
 game::SoundManager* Toolbox::Soundmanager() {
-  return soundManager.get();
+  const Slots* s = CurrentSlots();
+  return s ? s->soundManager.get() : nullptr;
 }
 game::DB* Toolbox::DB() {
-  return db.get();
+  const Slots* s = CurrentSlots();
+  return s ? s->db.get() : nullptr;
 }
 AdsLink* Toolbox::Ads() {
-  return dynamic_cast<AdsLink*>(ads.get());
+  const Slots* s = CurrentSlots();
+  return s ? dynamic_cast<AdsLink*>(s->ads.get()) : nullptr;
 }
 
 namespace {
@@ -40,9 +51,10 @@ T* Companion(engine::GameObject& go) {
 
 void Toolbox::Awake() {
   engine::GameObject& go = *gameObject();
-  gameManager = Companion<game::GameManager>(go);
-  soundManager = Companion<game::SoundManager>(go);
-  db = Companion<game::DB>(go);
+  Slots& slots = SlotsFor(this);
+  slots.gameManager = Companion<game::GameManager>(go);
+  slots.soundManager = Companion<game::SoundManager>(go);
+  slots.db = Companion<game::DB>(go);
   go.DontDestroyOnLoad();
 }
 

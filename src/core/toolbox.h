@@ -1,8 +1,10 @@
 #pragma once
-// The static service registry. The three services sit on Toolbox's own object (the persistent
-// services object of the start scene); the three scene controllers publish themselves when their
-// scene creates them. Slots are checked handles: once a slot's component is destroyed it reads
-// as empty (nullptr) until the next scene of that kind replaces it.
+// The service registry. The three services sit on Toolbox's own object (the persistent services
+// object of the start scene); the three scene controllers publish themselves when their scene
+// creates them. Each engine has its own slots: a component publishes into the engine it lives
+// in, and the static accessors read the current engine's. Slots are checked handles: once a
+// slot's component is destroyed it reads as empty (nullptr) until the next scene of that kind
+// replaces it.
 //
 // The scene controllers live in folders built after this one, so their accessors are templates
 // whose type is only needed where they are called. Reading a slot as a type its component is not
@@ -12,6 +14,11 @@
 //   const game::LevelRun* view = game::Toolbox::GameplayScript<game::LevelRun>();  // from core
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
+
+namespace engine {
+template <class T>
+class PerEngine;
+}
 
 namespace game {
 
@@ -33,35 +40,38 @@ class Toolbox : public engine::Behaviour {
 
   template <class T = game::MenuHandler>
   static T* MenuHandler() {
-    return dynamic_cast<T*>(menuHandler.get());
+    const Slots* s = CurrentSlots();
+    return s ? dynamic_cast<T*>(s->menuHandler.get()) : nullptr;
   }
   template <class T = game::GameplayScript>
   static T* GameplayScript() {
-    return dynamic_cast<T*>(gameplayScript.get());
+    const Slots* s = CurrentSlots();
+    return s ? dynamic_cast<T*>(s->gameplayScript.get()) : nullptr;
   }
   template <class T = game::HUDListner>
   static T* HUDListner() {
-    return dynamic_cast<T*>(hudListner.get());
+    const Slots* s = CurrentSlots();
+    return s ? dynamic_cast<T*>(s->hudListner.get()) : nullptr;
   }
   /// The ad manager of the app run, or nullptr when none is in the scene.
   static AdsLink* Ads();
 
   template <class T>
   static void Set_MenuHandler(T* _menuHandler) {
-    menuHandler = engine::Ref<engine::Component>(_menuHandler);
+    SlotsFor(_menuHandler).menuHandler = engine::Ref<engine::Component>(_menuHandler);
   }
   template <class T>
   static void Set_GameplayScript(T* _game) {
-    gameplayScript = engine::Ref<engine::Component>(_game);
+    SlotsFor(_game).gameplayScript = engine::Ref<engine::Component>(_game);
   }
   template <class T>
   static void Set_HudListner(T* _hud) {
-    hudListner = engine::Ref<engine::Component>(_hud);
+    SlotsFor(_hud).hudListner = engine::Ref<engine::Component>(_hud);
   }
   /// `_ads` is a component implementing AdsLink.
   template <class T>
   static void Set_Ads(T* _ads) {
-    ads = engine::Ref<engine::Component>(_ads);
+    SlotsFor(_ads).ads = engine::Ref<engine::Component>(_ads);
   }
 
   /// Fills the service slots from this object (adding a missing companion, as a required
@@ -69,13 +79,20 @@ class Toolbox : public engine::Behaviour {
   void Awake() override;
 
  private:
-  static engine::Ref<game::GameManager> gameManager;
-  static engine::Ref<game::SoundManager> soundManager;
-  static engine::Ref<game::DB> db;
-  static engine::Ref<engine::Component> menuHandler;
-  static engine::Ref<engine::Component> gameplayScript;
-  static engine::Ref<engine::Component> hudListner;
-  static engine::Ref<engine::Component> ads;
+  struct Slots {
+    engine::Ref<game::GameManager> gameManager;
+    engine::Ref<game::SoundManager> soundManager;
+    engine::Ref<game::DB> db;
+    engine::Ref<engine::Component> menuHandler;
+    engine::Ref<engine::Component> gameplayScript;
+    engine::Ref<engine::Component> hudListner;
+    engine::Ref<engine::Component> ads;
+  };
+  static const engine::PerEngine<Slots>& AllSlots();
+  /// The current engine's slots; nullptr with no engine.
+  static Slots* CurrentSlots();
+  /// The slots of the engine `c` lives in (the current engine's for a loose or null one).
+  static Slots& SlotsFor(const engine::Component* c);
 };
 
 }  // namespace game

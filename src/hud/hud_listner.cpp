@@ -93,7 +93,7 @@ void HUDListner::StepDrivingInputs() {
   float accelTarget = tempAccelnVal;
   if (const float trigger = input.GetAxis(engine::axes::RightTrigger); trigger > 0 && isAccPressed)
     accelTarget *= std::min(trigger, 1.0f);
-  accelVal = MoveTowards(accelVal, accelTarget, accelSwitchSpeed);
+  accelVal = MoveTowards(static_cast<float>(accelVal), accelTarget, accelSwitchSpeed);
   if (const float trigger = input.GetAxis(engine::axes::LeftTrigger); trigger > 0 && brakeVal > 0)
     brakeVal = std::min(trigger, 1.0f);
 
@@ -105,7 +105,7 @@ void HUDListner::StepDrivingInputs() {
   if (!steerLeft && !steerRight) tempTurnVal = MoveTowards(tempTurnVal, 0, dt * (sports ? 5 : 4));
 
   if (type == ControlType::ARROWS)
-    turnVal = MoveTowards(turnVal, tempTurnVal, steerSwitchSpeed);
+    turnVal = MoveTowards(static_cast<float>(turnVal), tempTurnVal, steerSwitchSpeed);
   else
     turnVal = engine::Engine::Current().input().GetAxis(engine::axes::Horizontal);
 }

@@ -1,14 +1,14 @@
 #pragma once
 // The in-level heads-up display and control surface: level caption, timer, speed, the two
 // steering layouts and every driving button and switch. The HUD turns touches (and the hotkeys
-// on its widgets) into the four shared driving inputs that the vehicle controller pulls once per
+// on its widgets) into the four driving inputs that the vehicle controller pulls once per
 // frame; the other buttons call one operation of the vehicle, its camera or the sound manager.
 #include <string>
 
 #include "level/level_hud.h"
 #include "platform/engine/component.h"
+#include "platform/engine/driving_inputs.h"
 #include "platform/engine/object.h"
-#include "platform/vehicle/driving_inputs.h"
 
 namespace engine {
 class Button;
@@ -50,11 +50,11 @@ class HUDListner : public engine::Behaviour, public LevelHud {
   engine::Ref<engine::Toggle> Seatbelt;
   engine::Ref<engine::Button> accelBtn;
   engine::Ref<engine::Button> respawn;
-  // The shared driving inputs are the vehicle layer's one set; these names are the game's.
-  static inline float& accelVal = engine::DrivingInputs::accelVal;
-  static inline float& brakeVal = engine::DrivingInputs::brakeVal;
-  static inline float& handBrakeVal = engine::DrivingInputs::handBrakeVal;
-  static inline float& turnVal = engine::DrivingInputs::turnVal;
+  // The game's names for the driving inputs of the engine this HUD steps in.
+  static inline engine::DrivingInput& accelVal = engine::DrivingInputs::accelVal;
+  static inline engine::DrivingInput& brakeVal = engine::DrivingInputs::brakeVal;
+  static inline engine::DrivingInput& handBrakeVal = engine::DrivingInputs::handBrakeVal;
+  static inline engine::DrivingInput& turnVal = engine::DrivingInputs::turnVal;
   static inline float speed = 0;
   engine::Ref<engine::VehicleController> carController;
 
@@ -81,7 +81,7 @@ class HUDListner : public engine::Behaviour, public LevelHud {
  public:
   bool steerLeft = false;
   bool steerRight = false;
-  /// While set, another driver (the autopilot) writes the four shared driving inputs and the
+  /// While set, another driver (the autopilot) writes the four driving inputs and the
   /// HUD's own smoothing leaves them as it wrote them.
   bool externalDriver = false;
 

@@ -14,7 +14,7 @@ namespace game {
 
 using engine::DrivingAction;
 
-/// One fixed step: the four shared driving inputs as they stood (what the HUD showed), and the
+/// One fixed step: the four driving inputs as they stood (what the HUD showed), and the
 /// controls and body drag the vehicle drove with.
 struct TrackStep {
   float accel = 0, brake = 0, handBrake = 0, turn = 0;

@@ -22,6 +22,7 @@
 #include "tests/support/alloc_counter.h"
 #include "tests/support/click_counter.h"
 #include "tests/support/headless_world.h"
+#include "window_pixels.h"
 
 namespace {
 
@@ -155,6 +156,30 @@ TEST_F(WindowSmokeTest, DrawsTheLitCubeAndTheButton) {
   Frames(1);
   Pixels hidden = Capture("hidden.png");
   EXPECT_FALSE(Reddish(hidden.At(static_cast<int>(centre.x), static_cast<int>(centre.y))));
+}
+
+// What the window shows, as the X server has it, is the frame the renderer drew: the same way
+// up, every pixel, whatever state the last pass left behind.
+TEST_F(WindowSmokeTest, TheWindowShowsTheFrameItDrew) {
+  Frames(3);
+  Pixels frame = Capture("frame.png");
+  const int w = frame.image.width, h = frame.image.height;
+  ASSERT_EQ(w, app->window().DrawableWidth());
+  std::string why;
+  std::vector<uint8_t> shown = vhtest::ReadWindowPixels(app->window().Handle(), w, h, why);
+  if (shown.empty()) GTEST_SKIP() << why;
+  int differing = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* s = &shown[(static_cast<size_t>(y) * static_cast<size_t>(w) + x) * 3];
+      const uint8_t* f =
+          &frame.image.rgba[(static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + x) * 4];
+      if (s[0] != f[0] || s[1] != f[1] || s[2] != f[2]) ++differing;
+    }
+  EXPECT_EQ(differing, 0) << "of " << w * h << " pixels";
+  // Not a blank window matching a blank frame: the red cube is where the camera puts it.
+  engine::Vec3 centre = engine::Camera::main()->WorldToScreenPoint({0, 0.5f, 0});
+  EXPECT_TRUE(Reddish(frame.At(static_cast<int>(centre.x), static_cast<int>(centre.y))));
 }
 
 TEST_F(WindowSmokeTest, SteadyFramesOfSceneAndUiAllocateNothing) {

@@ -12,6 +12,7 @@
 
 #include "app/app_main.h"
 #include "app/game_systems.h"
+#include "platform/engine/driving_inputs.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
@@ -19,7 +20,6 @@
 #include "platform/render/scene/light.h"
 #include "platform/render/scene/mesh_asset.h"
 #include "platform/render/scene/mesh_renderer.h"
-#include "platform/vehicle/driving_inputs.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "tests/support/game_options.h"
 #include "tests/support/headless_world.h"

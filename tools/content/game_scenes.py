@@ -131,6 +131,30 @@ def game1():
 
 # Game2: a multi-storey garage. The lower deck is enclosed, the roof deck open to the sky.
 
+# The lower deck's wall lamps (x, z, throws light). The mesh shader lights a pixel with the eight
+# lights nearest the camera and the car's head and reversing lights always take two, so six
+# lamps throw light and none ever loses its slot to another (a light popping on and off): the
+# west wall's southern three, which the levels start beside, and the north wall's three, which
+# they drive towards. The others only glow.
+WALL_LAMPS = [(-37.6, -40, True), (-37.6, -15, True), (-37.6, 10, True), (-37.6, 30, False),
+              (37.6, -40, False), (37.6, -15, False), (37.6, 10, False), (37.6, 30, False),
+              (-20, 43.6, True), (0, 43.6, True), (20, 43.6, True), (-20, -59.6, False),
+              (0, -59.6, False), (20, -59.6, False)]
+
+
+def wall_lamp(name, x, z, lit):
+    """A strip lamp high on a wall; a lit one throws warm light into the deck from just in
+    front of it."""
+    side = abs(x) > 30
+    glow = shape("Glow", "box", "LampGlow", scale=[0.25, 0.15, 2.4] if side else [2.4, 0.15, 0.25],
+                 shadows=False)
+    out = [-0.6 * (x / abs(x)), 0, 0] if side else [0, 0, -0.6 * (z / abs(z))]
+    light = obj("Light", pos=[out[0], -0.4, out[2]], comps=[
+        {"type": "Light", "lightType": "Point", "range": 18, "color": [1, 0.9, 0.72],
+         "intensity": 1.6, "shadows": "None"}])
+    return obj(name, pos=[x, 3.2, z], children=[glow] + ([light] if lit else []))
+
+
 def game2():
     walls = [
         solid("WallNorth", [0, 1.9, 44], [76, 3.8, 0.6], "GarageWall"),
@@ -138,15 +162,12 @@ def game2():
         solid("WallWest", [-38, 1.9, -8], [0.6, 3.8, 104], "GarageWall"),
         solid("WallEast", [38, 1.9, -8], [0.6, 3.8, 104], "GarageWall"),
     ]
-    lamps = [shape("WallLamp%d" % i, "box", "LampGlow", pos=[x, 3.2, z],
-                   scale=[0.25 if abs(x) > 30 else 2.4, 0.15, 2.4 if abs(x) > 30 else 0.25],
-                   shadows=False)
-             for i, (x, z) in enumerate([(-37.6, -40), (-37.6, -15), (-37.6, 10), (-37.6, 30),
-                                         (37.6, -40), (37.6, -15), (37.6, 10), (37.6, 30),
-                                         (-20, 43.6), (0, 43.6), (20, 43.6), (-20, -59.6),
-                                         (0, -59.6), (20, -59.6)])]
-    signs = [shape("LevelSign%d" % i, "box", "SignBlue", pos=[x, 2.4, z], scale=[0.1, 0.9, 1.4])
-             for i, (x, z) in enumerate([(-37.6, -28), (37.6, 20)])]
+    lamps = [wall_lamp("WallLamp%d" % i, x, z, lit)
+             for i, (x, z, lit) in enumerate(WALL_LAMPS)]
+    # Each shows the deck its box's +x face (the one its lettering reads right on).
+    signs = [shape("LevelSign%d" % i, "box", "SignBlue", pos=[x, 2.4, z], rot=[0, yaw, 0],
+                   scale=[0.1, 0.9, 1.4])
+             for i, (x, z, yaw) in enumerate([(-37.6, -28, 0), (37.6, 20, 180)])]
     stripes = [shape("Stripe%d" % i, "box", "Kerb", pos=[x, 0.3, z], scale=[0.05, 0.6, 8])
                for i, (x, z) in enumerate([(-37.65, -2), (37.65, -2)])]
     lower = env("LowerDeck", "lowerDeck", walls + lamps + signs + stripes)
@@ -155,7 +176,9 @@ def game2():
         solid("ParapetSouth", [0, 0.55, -60], [76, 1.1, 0.4], "Concrete"),
         solid("ParapetWest", [-38, 0.55, -8], [0.4, 1.1, 104], "Concrete"),
         solid("ParapetEast", [38, 0.55, -8], [0.4, 1.1, 104], "Concrete"),
-        solid("StairTower", [-34, 4, 40], [6, 8, 6], "GarageWall"),
+        # Drawn with its own model (make_prop_models.py) inside its unit collider.
+        obj("StairTower", pos=[-34, 4, 40], scale=[6, 8, 6], comps=[
+            box([1, 1, 1]), {"type": "MeshRenderer", "mesh": "Models/StairTower"}]),
         building("Skyline0", -60, 80, 30, 40, 20, "BuildingA"),
         building("Skyline1", 10, 95, 40, 28, 20, "BuildingB"),
         building("Skyline2", 70, 60, 24, 52, 24, "BuildingA"),
@@ -184,6 +207,27 @@ def crane(name, x, z):
         solid("LegC", [-5, 12, 4], [0.8, 24, 0.8], "Crane"),
         solid("LegD", [5, 12, 4], [0.8, 24, 0.8], "Crane"),
         shape("Boom", "box", "Crane", pos=[0, 25, 10], scale=[2, 1.6, 50]),
+        # Portal beams tie the legs together; an A-frame over the front legs holds the stays
+        # of the boom; the trolley on the boom lowers a container on its spreader.
+        shape("PortalFront", "box", "Crane", pos=[0, 22.6, -4], scale=[10.8, 1.0, 0.9]),
+        shape("PortalBack", "box", "Crane", pos=[0, 22.6, 4], scale=[10.8, 1.0, 0.9]),
+        shape("SillLeft", "box", "Crane", pos=[-5, 9, 0], scale=[0.6, 0.7, 8]),
+        shape("SillRight", "box", "Crane", pos=[5, 9, 0], scale=[0.6, 0.7, 8]),
+        shape("FrameLeft", "box", "Crane", pos=[-2.5, 29.9, -4], rot=[0, 0, -31.4],
+              scale=[0.5, 9.6, 0.5]),
+        shape("FrameRight", "box", "Crane", pos=[2.5, 29.9, -4], rot=[0, 0, 31.4],
+              scale=[0.5, 9.6, 0.5]),
+        shape("StayFore", "box", "Crane", pos=[0, 29.9, 15], rot=[12.18, 0, 0],
+              scale=[0.25, 0.25, 38.9]),
+        shape("StayAft", "box", "Crane", pos=[0, 29.9, -9], rot=[-39.35, 0, 0],
+              scale=[0.25, 0.25, 12.9]),
+        shape("Trolley", "box", "Post", pos=[0, 23.7, 22], scale=[2.6, 0.6, 2.4]),
+        shape("RopeLeft", "box", "Post", pos=[-0.8, 19.2, 22], scale=[0.06, 8.4, 0.06],
+              shadows=False),
+        shape("RopeRight", "box", "Post", pos=[0.8, 19.2, 22], scale=[0.06, 8.4, 0.06],
+              shadows=False),
+        shape("Spreader", "box", "Crane", pos=[0, 14.8, 22], scale=[2.6, 0.4, 6.2]),
+        shape("Load", "box", "ContainerBlue", pos=[0, 13.3, 22], scale=[2.4, 2.6, 6.0]),
         shape("Cab", "box", "Window", pos=[0, 23.5, 0], scale=[3, 2, 3]),
         shape("Beacon", "sphere", "BeaconRed", pos=[0, 26.2, 34], scale=[0.6, 0.6, 0.6],
               shadows=False)])
@@ -205,13 +249,15 @@ def game3():
     quay = env("Quay", "quay", [
         shape("Water", "box", "Water", pos=[0, -0.3, 95], scale=[300, 0.2, 100], shadows=False),
         solid("QuayEdge", [0, 0.25, 45.2], [120, 0.5, 0.6], "Kerb"),
-        shape("ShipHull", "box", "ShipHull", pos=[10, 4, 66], scale=[90, 10, 18]),
-        shape("ShipBridge", "box", "BuildingA", pos=[40, 12, 66], scale=[12, 8, 14]),
+        # Hull, cargo and bridge in one model (make_prop_models.py), moored off the quay.
+        obj("Ship", pos=[10, 4, 66], comps=[{"type": "MeshRenderer", "mesh": "Models/Ship"}]),
         crane("CraneA", -20, 55), crane("CraneB", 25, 55),
     ] + [lamp_post("QuayLamp%d" % i, x, 42, height=8, lit=True, face=(x, 0))
          for i, x in enumerate((-30, -10, 10, 30))]
+        # None behind the middle, where the quay's levels start facing away from it: there it
+        # would stand where the chase camera hangs and push it down onto the car's roof.
         + [stack("Stack%d" % j, x, -50, 90, 1 + j % 2, j) for j, x in
-           enumerate((-30, -16, -2, 12, 26))])
+           enumerate((-30, -16, -2, 12, 26)) if abs(x) > 8])
     game_scene(4, "Game3", [yard, quay], night_weather(), ground="YardConcrete")
 
 

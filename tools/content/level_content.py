@@ -31,9 +31,8 @@ MATERIALS = {
     # At night the offices' windows are lit.
     "OfficeNight": {"color": "#8E98A2FF", "mainTexture": "Textures/facade", "textureScale": [4, 2],
                     "emissionColor": "#FFD89AFF", "emissionMap": "Textures/facade_glow"},
-    "Trunk": {"color": "#5B4331FF"},
-    "Crown": {"color": "#2F6B3AFF"},
-    "Fence": {"color": "#6E5A45FF"},
+    # A board every 25 cm along the 80 m fence.
+    "Fence": {"color": "#A48A6CFF", "mainTexture": "Textures/fence", "textureScale": [80, 1]},
     "ParkedPlum": {"color": "#6B2A44FF", "smoothness": 0.75, "reflectivity": 0.2},
     "ParkedGrey": {"color": "#4C5158FF", "smoothness": 0.75, "reflectivity": 0.2},
     "ParkedSilver": {"color": "#B8BCC2FF", "smoothness": 0.8, "reflectivity": 0.25},
@@ -43,8 +42,8 @@ MATERIALS = {
     # lengthwise; once over, the picture's dark joints are the kerb's edges.
     "Kerb": {"color": "#E0CC6AFF", "mainTexture": "Textures/kerb"},
     "Wall": {"color": "#B0AEA8FF", "mainTexture": "Textures/concrete", "textureScale": [4, 1]},
-    "Trolley": {"color": "#6D7A84FF"},
-    "BarrierArm": {"color": "#E43B2EFF"},
+    # Eight red and white bands along the arm, whatever its length.
+    "BarrierArm": {"color": "#FFFFFFFF", "mainTexture": "Textures/stripes", "textureScale": [4, 1]},
     "Post": {"color": "#DDDDDDFF"},
     "ObstacleHit": {"color": "#FF2A2AFF", "emissionColor": "#B01010FF"},
     "Coin": {"color": "#F2C230FF", "emissionColor": "#6A4E00FF"},
@@ -56,10 +55,13 @@ MATERIALS = {
     "GarageWall": {"color": "#9A968EFF", "mainTexture": "Textures/concrete", "textureScale": [12, 1]},
     "GarageFloor": {"color": "#8E9094FF", "mainTexture": "Textures/concrete", "textureScale": [75, 75],
                     "smoothness": 0.15},
-    "LockupWall": {"color": "#8E8574FF"},
-    "GarageDoor": {"color": "#C7CBD0FF"},
+    "LockupWall": {"color": "#A39A88FF", "mainTexture": "Textures/concrete", "textureScale": [3, 1]},
+    # Roller doors: three repeats of eight slats up a 2.4 m door.
+    "GarageDoor": {"color": "#C7CBD0FF", "mainTexture": "Textures/shutter", "textureScale": [1, 3],
+                   "smoothness": 0.3},
     "LampGlow": {"color": "#FFF1C8FF", "emissionColor": "#FFE2A0FF"},
-    "SignBlue": {"color": "#1F5FB0FF", "emissionColor": "#0C2850FF"},
+    "SignBlue": {"color": "#FFFFFFFF", "mainTexture": "Textures/level_sign",
+                 "emissionColor": "#2A3440FF"},
     # Corrugated steel, a rib every 10 cm along the box's faces.
     "ContainerRed": {"color": "#B8382AFF", "mainTexture": "Textures/container", "textureScale": [6, 1]},
     "ContainerBlue": {"color": "#2A60A6FF", "mainTexture": "Textures/container", "textureScale": [6, 1]},
@@ -68,20 +70,20 @@ MATERIALS = {
                         "textureScale": [6, 1]},
     "Crane": {"color": "#D9A421FF"},
     "BeaconRed": {"color": "#FF3020FF", "emissionColor": "#FF2010FF"},
-    "Window": {"color": "#2B3A4AFF", "emissionColor": "#3A3320FF"},
+    "Window": {"color": "#E2E8EEFF", "mainTexture": "Textures/window", "emissionColor": "#3A3320FF"},
     "Water": {"color": "#0E2230FF"},
-    "ShipHull": {"color": "#3A2A2AFF"},
     "YardConcrete": {"color": "#7A7C80FF", "mainTexture": "Textures/concrete",
                      "textureScale": [60, 60], "smoothness": 0.1},
     "MoonDisc": {"color": "#E6ECFFFF", "unlit": True},
-    "Forklift": {"color": "#F0B21EFF", "emissionColor": "#3A2A00FF"},
-    "HouseA": {"color": "#D8CDB8FF"},
-    "HouseB": {"color": "#B5674DFF"},
-    "HouseC": {"color": "#9DB2BFFF"},
+    # A house wall's box maps one repeat every 2 m or so on its front (10 m by 6 m).
+    "HouseA": {"color": "#E6DCC6FF", "mainTexture": "Textures/siding", "textureScale": [5, 3]},
+    "HouseB": {"color": "#B8664CFF", "mainTexture": "Textures/brick", "textureScale": [4, 2.5]},
+    "HouseC": {"color": "#A6BCC9FF", "mainTexture": "Textures/siding", "textureScale": [5, 3]},
+    "Gatehouse": {"color": "#B8664CFF", "mainTexture": "Textures/brick", "textureScale": [1.2, 1]},
     "Roof": {"color": "#4E3B36FF"},
-    "Door": {"color": "#5A3A22FF"},
+    "Door": {"color": "#7A4A2CFF", "mainTexture": "Textures/door"},
     "Grass": {"color": "#4F7F3AFF"},
-    "Hedge": {"color": "#2E5A2AFF"},
+    "Hedge": {"color": "#B4C8B0FF", "mainTexture": "Textures/hedge", "textureScale": [4, 1]},
 }
 for name, fields in MATERIALS.items():
     write("Resources/Materials/%s.json" % name, dict({"asset": "Material"}, **fields))

@@ -202,6 +202,31 @@ def moving(name, controller, pos, child, child_size, material, mesh="box", colli
                children=[part])
 
 
+# The moving props drawn with their own models (make_prop_models.py): the size of each one's
+# collider box, which its model fills. The trolley's long side is its x, the forklift's its z.
+PROPS = {"Trolley": (1.2, 1.2, 0.8), "Forklift": (1.3, 2.2, 2.6)}
+
+
+def prop(name, pos=None, rot=None):
+    """The obstacle a prop's rig moves: its collider box and its model on one object (so a hit
+    blinks the whole model), the model's origin the middle of the box."""
+    return obj(name, pos=pos, rot=rot, tag="Obstacle", comps=[
+        box(list(PROPS[name])), {"type": "MeshRenderer", "mesh": "Models/" + name},
+        {"type": "OnHitEffect", "onHitMaterial": "Materials/ObstacleHit"}])
+
+
+def trolley_run(pos):
+    """A shopping trolley rolling back and forth along x (Anim/Trolley)."""
+    return obj("TrolleyRun", pos=pos, comps=[{"type": "Animator", "controller": "Anim/Trolley"}],
+               children=[prop("Trolley")])
+
+
+def forklift_run():
+    """A forklift crossing along +x again and again (Anim/Forklift places it)."""
+    return obj("ForkliftRun", comps=[{"type": "Animator", "controller": "Anim/Forklift"}],
+               children=[prop("Forklift", pos=[-45, 1.1, -10], rot=[0, 90, 0])])
+
+
 def barrier(x, z, span, heading=0, warn=True):
     """A timed parking barrier whose arm closes a gate `span` wide centred on (x, z), its post on
     the gate's left; the walls of the gate beside it."""
@@ -218,7 +243,8 @@ def barrier(x, z, span, heading=0, warn=True):
         obstacle("GateRight", [gr[0], 0.6, gr[1]], [0.3, 1.2, 4], "Wall", rot=[0, heading, 0]),
         obj("Barrier", pos=[px, 0, pz], rot=[0, heading, 0], comps=[
             {"type": "Animator", "controller": "Anim/Barrier"}, {"type": "Parking"}], children=[
-            shape("Post", "box", "Post", pos=[0, 0.55, 0], scale=[0.25, 1.1, 0.25]),
+            obj("Post", pos=[0, 0.55, 0], scale=[0.25, 1.1, 0.25], comps=[
+                {"type": "MeshRenderer", "mesh": "Models/BarrierPost"}]),
             obj("Pivot", pos=[0, 1.0, 0], children=[
                 obstacle("Arm", [span / 2, 0, 0], [span - 0.2, 0.15, 0.15], "BarrierArm")])]),
     ]
@@ -239,8 +265,9 @@ def building(name, x, z, w, h, d, material="BuildingA"):
 def tree(name, x, z):
     return obj(name, pos=[x, 0, z], comps=[
         {"type": "CapsuleCollider", "radius": 0.35, "height": 4, "center": [0, 2, 0]}], children=[
-        shape("Trunk", "cylinder", "Trunk", pos=[0, 2, 0], scale=[0.7, 2, 0.7]),
-        shape("Crown", "sphere", "Crown", pos=[0, 4.6, 0], scale=[3.2, 3.0, 3.2])])
+        # One model for every tree (make_prop_models.py), each turned its own way.
+        obj("Tree", rot=[0, sum(map(ord, name)) * 47 % 360, 0],
+            comps=[{"type": "MeshRenderer", "mesh": "Models/Tree"}])])
 
 
 # The lamp post model (tools/models/make_models.py) is 5 m high, its lamp on an arm 1.25 m out
@@ -267,13 +294,18 @@ def lamp_post(name, x, z, height=6, lit=False, face=(0.0, 0.0)):
 
 
 def house(name, x, z, w, d, material, heading=0):
-    """A two-storey house with a pitched roof, its front towards local -z."""
+    """A two-storey house with a pitched roof, its front (door and windows) towards local +z:
+    `heading` turns it to face the street."""
     return obj(name, pos=[x, 0, z], rot=[0, heading, 0], children=[
         solid("Walls", [0, 3, 0], [w, 6, d], material),
-        shape("Roof", "box", "Roof", pos=[0, 6.6, 0], rot=[0, 0, 0], scale=[w + 0.6, 1.2, d + 0.6]),
-        shape("Door", "box", "Door", pos=[0, 1.1, -d / 2 - 0.02], scale=[1.1, 2.2, 0.06]),
-        shape("WindowL", "box", "Window", pos=[-w / 4, 4, -d / 2 - 0.02], scale=[1.4, 1.2, 0.06]),
-        shape("WindowR", "box", "Window", pos=[w / 4, 4, -d / 2 - 0.02], scale=[1.4, 1.2, 0.06])])
+        shape("Roof", "Models/Roof", "Roof", pos=[0, 7.2, 0], scale=[w + 0.6, 2.4, d + 0.6]),
+        shape("Door", "box", "Door", pos=[0, 1.1, d / 2 + 0.02], scale=[1.1, 2.2, 0.06]),
+        shape("WindowL", "box", "Window", pos=[-w / 4, 4, d / 2 + 0.02], scale=[1.4, 1.2, 0.06]),
+        shape("WindowR", "box", "Window", pos=[w / 4, 4, d / 2 + 0.02], scale=[1.4, 1.2, 0.06]),
+        shape("WindowDownL", "box", "Window", pos=[-w / 4, 1.5, d / 2 + 0.02],
+              scale=[1.4, 1.2, 0.06]),
+        shape("WindowDownR", "box", "Window", pos=[w / 4, 1.5, d / 2 + 0.02],
+              scale=[1.4, 1.2, 0.06])])
 
 
 # A level's files -------------------------------------------------------------------------------

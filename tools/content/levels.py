@@ -4,7 +4,7 @@ weather, its spawn point (x, z, yaw), its objects, and the route its reference d
 (docs/level.md). `level` returns the level's coin count; `write_all` returns the list."""
 from level_kit import (level, bay, row, parked_car, car_obstacle, cone, bollard, kerb, wall, pillar, container,
                        hedge, coins, moving, barrier, obstacle, shape, obj, go, back, turn, STOP,
-                       wait_open, wait_clear)
+                       wait_open, wait_clear, trolley_run, forklift_run)
 
 HATCH, SALOON, SUV, VAN, COUPE = range(5)
 GAME1, GAME2, GAME3, GAME4 = 2, 3, 4, 5
@@ -62,7 +62,7 @@ def level0():
         wall("BackWall", 1.5, 18.6, 24),
         kerb("KerbLeft", -9.5, 0, 40, along_x=False),
         kerb("KerbRight", 13.5, 0, 40, along_x=False),
-        moving("TrolleyRun", "Anim/Trolley", [-9, 0, -8], "Trolley", [1.2, 1.2, 0.8], "Trolley"),
+        trolley_run([-9, 0, -8]),
     ] + coins([(1.5, -14), (3.5, -6), (5.5, 2)]),
         [go(1.5, -14), go(3.5, -6), go(5.6, 2), go(6, 9), go(6, 15, kmh=6)], tutorial=True)
 
@@ -124,7 +124,7 @@ def level4():
         parked_car("ParkedLeft", -3.0, -30, 180, large=True),
         parked_car("ParkedRight", 3.0, -30, 180),
         wall("BackWall", 0, -33.6, 14),
-        moving("TrolleyRun", "Anim/Trolley", [-13, 0, -14], "Trolley", [1.2, 1.2, 0.8], "Trolley"),
+        trolley_run([-13, 0, -14]),
     ] + coins([(0, -11), (0, -17), (0, -23)]),
         [back(0, -10, kmh=5), back(0, -18, kmh=5), back(0, -25, kmh=4), back(0, -30, kmh=4)],
         music="radio")
@@ -238,9 +238,7 @@ def level11():
     # A forklift crosses the lane between the stacks: wait for it, then park at the far end.
     out = containers("Row", [(-26, -30, 0, 2), (-14, -30, 0, 1), (-26, 8, 0, 1), (-14, 8, 0, 2),
                              (-20, 27.4, 90, 1)])
-    out += [obj("ForkliftRun", comps=[{"type": "Animator", "controller": "Anim/Forklift"}],
-                children=[obstacle("Forklift", [-45, 1.1, -10], [1.3, 2.2, 2.6], "Forklift",
-                                   rot=[0, 90, 0])])]
+    out += [forklift_run()]
     out += [bay("Bay", -20, 20, 3.2, 6.0, car=SUV),
             parked_car("ParkedLeft", -23.2, 20), parked_car("ParkedRight", -16.8, 20, large=True)]
     return level(11, GAME3, SUV, 0, "rain", (-20, -45, 0), out + coins(
@@ -376,12 +374,22 @@ def level18():
          turn("back", 1, 270), back(14.5, 4)], music="radio")
 
 
+def gatehouse(x, z):
+    """The gate keeper's hut on the island: walls, a gable roof, a window towards the lane (+x)
+    and a door at the back (-z)."""
+    return obj("Gatehouse", pos=[x, 0, z], children=[
+        shape("Walls", "box", "Gatehouse", pos=[0, 1.3, 0], scale=[3, 2.6, 3]),
+        shape("Roof", "Models/Roof", "Roof", pos=[0, 3.1, 0], rot=[0, 90, 0],
+              scale=[3.4, 1.0, 3.4]),
+        shape("Window", "box", "Window", pos=[1.52, 1.5, 0], scale=[0.06, 0.9, 1.6]),
+        shape("Door", "box", "Door", pos=[0, 1.0, -1.52], scale=[0.9, 2.0, 0.06])])
+
+
 def level19():
     # The gated street: the timed barrier, then parallel parking with the van.
     out = street_kerbs()
     out += barrier(3.5, -35, 4.6)
-    out += [wall("IslandW", -3.2, -35, 9.6), shape("Gatehouse", "box", "HouseB",
-                                                     pos=[-4, 1.3, -37.5], scale=[3, 2.6, 3])]
+    out += [wall("IslandW", -3.2, -35, 9.6), gatehouse(-4, -37.5)]
     out += [wall("IslandE", 7.3, -35, 1.6)]
     out += [bay("Bay", 6.6, 10, 3.0, 10.4, car=VAN),
             parked_car("GapFront", 6.9, 17.25), parked_car("GapBack", 6.9, 2.75),

@@ -234,6 +234,11 @@ class Model:
             other = _generator_of(path)
             if other != generator:
                 raise SystemExit("%s: made by %r, not by %s; not overwritten" % (path, other, generator))
+        with open(path, "wb") as f:
+            f.write(self.glb(roots, generator))
+
+    def glb(self, roots, generator):
+        """The model's file as bytes."""
         doc = {"asset": {"version": "2.0", "generator": generator},
                "scene": 0, "scenes": [{"nodes": list(roots)}],
                "nodes": self.nodes, "meshes": self.meshes, "materials": self.materials,
@@ -247,10 +252,9 @@ class Model:
         text += b" " * (-len(text) % 4)
         binary = bytes(self.bin) + b"\x00" * (-len(self.bin) % 4)
         total = 12 + 8 + len(text) + 8 + len(binary)
-        with open(path, "wb") as f:
-            f.write(struct.pack("<4sII", b"glTF", 2, total))
-            f.write(struct.pack("<I4s", len(text), b"JSON") + text)
-            f.write(struct.pack("<I4s", len(binary), b"BIN\x00") + binary)
+        return (struct.pack("<4sII", b"glTF", 2, total) +
+                struct.pack("<I4s", len(text), b"JSON") + text +
+                struct.pack("<I4s", len(binary), b"BIN\x00") + binary)
 
 
 def _generator_of(path):

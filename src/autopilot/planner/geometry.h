@@ -46,8 +46,36 @@ struct OrientedBox {
   }
 };
 
+/// A rectangle with its heading's sine and cosine worked out once: the search tests thousands
+/// of poses against the same obstacles, and the trigonometry was most of its time.
+struct BoxFrame {
+  double cx = 0, cz = 0;
+  double halfX = 0, halfZ = 0;
+  double s = 0, c = 1;  ///< sin and cos of the heading
+
+  BoxFrame() = default;
+  explicit BoxFrame(const OrientedBox& b)
+      : cx(b.cx),
+        cz(b.cz),
+        halfX(b.halfX),
+        halfZ(b.halfZ),
+        s(std::sin(b.heading)),
+        c(std::cos(b.heading)) {}
+
+  /// The smallest axis-aligned rectangle around it.
+  void Extent(double& x0, double& z0, double& x1, double& z1) const {
+    const double ex = halfX * std::fabs(c) + halfZ * std::fabs(s);
+    const double ez = halfX * std::fabs(s) + halfZ * std::fabs(c);
+    x0 = cx - ex, x1 = cx + ex;
+    z0 = cz - ez, z1 = cz + ez;
+  }
+};
+
 /// Separating-axis test of two rectangles: true when they overlap (touching counts).
-bool Overlap(const OrientedBox& a, const OrientedBox& b);
+bool Overlap(const BoxFrame& a, const BoxFrame& b);
+inline bool Overlap(const OrientedBox& a, const OrientedBox& b) {
+  return Overlap(BoxFrame(a), BoxFrame(b));
+}
 
 }  // namespace game::autopilot
 

@@ -25,6 +25,18 @@ Pose FromRearAxle(const CarShape& car, const Pose& r) {
           r.heading};
 }
 
+// A pose reached at the rear axle, as the car's reference point with its footprint: one sine
+// and cosine serve both, which the search needs for every sample of every move.
+struct Placed {
+  Pose pose;
+  BoxFrame foot;
+};
+Placed PlaceFromRearAxle(const CarShape& car, const Pose& r, double margin) {
+  const double s = std::sin(r.heading), c = std::cos(r.heading);
+  const Pose p{r.x - car.rearAxle * s, r.z - car.rearAxle * c, r.heading};
+  return {p, Footprint(car, p, s, c, margin)};
+}
+
 struct Node {
   Pose pose;
   double g = 0;
@@ -97,6 +109,10 @@ class Search {
   }
 
   void Expand(int i) {
+    // Every move starts from the same rear axle, so its trigonometry is done once here.
+    const double sinH = std::sin(nodes_[i].pose.heading), cosH = std::cos(nodes_[i].pose.heading);
+    const Pose rear{nodes_[i].pose.x + car_.rearAxle * sinH,
+                    nodes_[i].pose.z + car_.rearAxle * cosH, nodes_[i].pose.heading};
     for (int dir : {1, -1}) {
       for (double steer : kSteers) {
         const Node& from = nodes_[i];
@@ -105,8 +121,10 @@ class Search {
         Pose p = from.pose;
         bool clear = true;
         for (int c = 1; c <= checks && clear; ++c) {
-          p = MoveCar(car_, from.pose, k, dir * s_.step * c / checks);
-          clear = !Blocked(p);
+          const Placed at = PlaceFromRearAxle(
+              car_, Drive(rear, sinH, cosH, k, dir * s_.step * c / checks), s_.margin);
+          p = at.pose;
+          clear = !map_.Blocked(at.foot);
         }
         if (!clear) continue;
         Node next{p, from.g, i, dir, steer};
@@ -136,8 +154,9 @@ class Search {
         SampleCurve(RearAxle(car_, n.pose), *c, radius, kSample, samples);
         bool clear = true;
         for (PathPoint& p : samples) {
-          p.pose = FromRearAxle(car_, p.pose);
-          if (Blocked(p.pose)) {
+          const Placed at = PlaceFromRearAxle(car_, p.pose, s_.margin);
+          p.pose = at.pose;
+          if (map_.Blocked(at.foot)) {
             clear = false;
             break;
           }

@@ -26,6 +26,9 @@ struct CarShape {
 
 /// The footprint of `car` at `pose`, each side moved out by `margin`.
 OrientedBox Footprint(const CarShape& car, const Pose& pose, double margin);
+/// The same, with the sine and cosine of `pose.heading` already at hand.
+BoxFrame Footprint(const CarShape& car, const Pose& pose, double sinHeading, double cosHeading,
+                   double margin);
 
 class ObstacleMap {
  public:
@@ -35,6 +38,7 @@ class ObstacleMap {
 
   /// True when `box` overlaps an obstacle or leaves the area.
   bool Blocked(const OrientedBox& box) const;
+  bool Blocked(const BoxFrame& box) const;
 
   const std::vector<OrientedBox>& Boxes() const { return boxes_; }
   double MinX() const { return minX_; }
@@ -48,6 +52,7 @@ class ObstacleMap {
   int BucketZ(double z) const;
 
   std::vector<OrientedBox> boxes_;
+  std::vector<BoxFrame> frames_;  ///< the same boxes, ready for the overlap test
   double minX_ = 0, minZ_ = 0, maxX_ = 0, maxZ_ = 0;
   int columns_ = 0, rows_ = 0;
   std::vector<std::vector<int>> buckets_;  ///< obstacles touching each bucket, row by row

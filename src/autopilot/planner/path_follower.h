@@ -18,7 +18,7 @@ struct CarState {
   double steerLimit = 0.6;  ///< radians the steered wheels reach at this speed
 };
 
-/// What the car is told: the four shared driving inputs.
+/// What the car is told: the four driving inputs.
 struct DriveCommand {
   float accel = 0;      ///< 0..1
   float brake = 0;      ///< 0..1 (in reverse it drives)

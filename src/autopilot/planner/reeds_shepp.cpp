@@ -195,11 +195,14 @@ double Curve::Length() const {
 }
 
 Pose Drive(const Pose& p, double curvature, double length) {
-  if (std::fabs(curvature) < 1e-12)
-    return {p.x + length * std::sin(p.heading), p.z + length * std::cos(p.heading), p.heading};
+  return Drive(p, std::sin(p.heading), std::cos(p.heading), curvature, length);
+}
+
+Pose Drive(const Pose& p, double s, double c, double curvature, double length) {
+  if (std::fabs(curvature) < 1e-12) return {p.x + length * s, p.z + length * c, p.heading};
   const double h1 = p.heading + curvature * length;
-  return {p.x + (std::cos(p.heading) - std::cos(h1)) / curvature,
-          p.z + (std::sin(h1) - std::sin(p.heading)) / curvature, WrapAngle(h1)};
+  return {p.x + (c - std::cos(h1)) / curvature, p.z + (std::sin(h1) - s) / curvature,
+          WrapAngle(h1)};
 }
 
 std::optional<Curve> ShortestCurve(const Pose& from, const Pose& to, double radius) {

@@ -34,5 +34,8 @@ void SampleCurve(const Pose& from, const Curve& curve, double radius, double ste
 
 /// Drives `pose` by `length` metres (negative backwards) with curvature `curvature` (1/m).
 Pose Drive(const Pose& pose, double curvature, double length);
+/// The same, with the sine and cosine of `pose.heading` already at hand (a search drives many
+/// moves from one pose).
+Pose Drive(const Pose& pose, double sinHeading, double cosHeading, double curvature, double length);
 
 }  // namespace game::autopilot

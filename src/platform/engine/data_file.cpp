@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <iterator>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -22,12 +23,14 @@ RectTransformFactory& Factory() {
   return f;
 }
 
-std::unordered_map<uint64_t, nlohmann::json>& RectTable() {
-  static std::unordered_map<uint64_t, nlohmann::json> t;
+// Keyed by the object's table as well as its id: ids of two engines' worlds are alike.
+using RectKey = std::pair<const ObjectTable*, uint64_t>;
+std::map<RectKey, nlohmann::json>& RectTable() {
+  static std::map<RectKey, nlohmann::json> t;
   return t;
 }
-uint64_t Key(ObjectId id) {
-  return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+RectKey Key(const Object& o) {
+  return {&o.table(), (static_cast<uint64_t>(o.id().index) << 32) | o.id().generation};
 }
 
 // Field readers that never reach other objects or assets (positions, rotations).
@@ -264,10 +267,11 @@ class Builder {
       auto& table = RectTable();
       if (table.size() > 4096)
         std::erase_if(table, [](auto& kv) {
-          ObjectId id{static_cast<uint32_t>(kv.first >> 32), static_cast<uint32_t>(kv.first)};
-          return ObjectTable::Get().Find(id) == nullptr;
+          const uint64_t key = kv.first.second;
+          ObjectId id{static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)};
+          return kv.first.first->Find(id) == nullptr;
         });
-      table[Key(go->id())] = *n.rect;
+      table[Key(*go)] = *n.rect;
     }
     Place(go, n, parent);
     for (const ParsedComponent& pc : n.components) {
@@ -347,7 +351,7 @@ const RectTransformFactory& GetRectTransformFactory() {
 
 const nlohmann::json* RectDataOf(const GameObject* go) {
   if (!go) return nullptr;
-  auto it = RectTable().find(Key(go->id()));
+  auto it = RectTable().find(Key(*go));
   return it == RectTable().end() ? nullptr : &it->second;
 }
 
@@ -507,7 +511,8 @@ std::shared_ptr<ParsedFile> ParseDataFile(const std::string& path, std::string* 
 
 bool BuildObjects(const ParsedFile& file, Scene* scene, Transform* parent,
                   std::vector<GameObject*>& roots, std::string* error) {
-  Engine& eng = Engine::Current();
+  Engine& eng = parent ? parent->gameObject()->engine() : Engine::Current();
+  Engine::CurrentScope current(eng);
   roots.clear();
   // Objects are made in a scene of their own until the whole file has been read, so a failure
   // can take back exactly what this file made.

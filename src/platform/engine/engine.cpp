@@ -11,6 +11,15 @@ namespace engine {
 
 namespace {
 Engine* gCurrent = nullptr;
+// Every engine alive, oldest first: when the current one goes, the youngest left takes over.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> live;
+  return live;
+}
+void SetCurrent(Engine* engine, DrivingInputValues* inputs) {
+  gCurrent = engine;
+  detail::currentDrivingInputs = inputs ? inputs : &detail::spareDrivingInputs;
+}
 
 struct DispatchScope {
   explicit DispatchScope(int& depth) : depth_(depth) { ++depth_; }
@@ -33,9 +42,23 @@ Engine* Engine::TryCurrent() {
   return gCurrent;
 }
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
-  previous_ = gCurrent;
-  gCurrent = this;
+// Only a change is written: with one engine the pointer never moves, so a thread that reads it
+// (a loader) sees a steady value.
+Engine::CurrentScope::CurrentScope(Engine& engine) : saved_(gCurrent) {
+  if (gCurrent != &engine) SetCurrent(&engine, &engine.drivingInputs_);
+}
+Engine::CurrentScope::~CurrentScope() {
+  if (gCurrent != saved_) SetCurrent(saved_, saved_ ? &saved_->drivingInputs_ : nullptr);
+}
+
+std::size_t Engine::NewLocalKey() {
+  static std::size_t next = 0;
+  return ++next;
+}
+
+Engine::Engine(EngineConfig config) : table_(&ObjectTable::Acquire()), config_(std::move(config)) {
+  LiveEngines().push_back(this);
+  SetCurrent(this, &drivingInputs_);
   // A data folder named by the caller keeps the settings beside the saves (tests, portable
   // runs); the player's default folders keep them apart, as the desktop expects.
   if (config_.configDir.empty())
@@ -56,7 +79,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 }
 
 Engine::~Engine() {
-  gCurrent = this;
+  std::vector<Engine*>& live = LiveEngines();
+  live.erase(std::find(live.begin(), live.end(), this));
+  // Another engine stays current if it was; else the youngest one left takes over.
+  Engine* const after = gCurrent != this ? gCurrent : live.empty() ? nullptr : live.back();
+  SetCurrent(this, &drivingInputs_);
   for (auto& s : systems_) s->Shutdown();
   // Tear down as a quit would: OnDisable and OnDestroy for everything, then free.
   std::vector<GameObject*> roots;
@@ -70,16 +97,21 @@ Engine::~Engine() {
   for (GameObject* r : roots) FreeObject(r);
   objects_.clear();
   ++objectSetVersion_;
+  // Taken out first: a value that reaches its slot while it goes finds an empty one.
+  std::vector<std::unique_ptr<LocalState>> locals;
+  locals.swap(locals_);
+  locals.clear();
   resources_.reset();
   systems_.clear();
   scenes_.reset();
-  gCurrent = previous_;
+  ObjectTable::Release(*table_);
+  SetCurrent(after, after ? &after->drivingInputs_ : nullptr);
 }
 
 // ---------------------------------------------------------------------------- frame
 
 void Engine::Tick(double unscaledDt) {
-  gCurrent = this;
+  CurrentScope current(*this);
   unscaledDt = std::max(0.0, unscaledDt);
   time_.frameCount++;
   time_.unscaledDeltaTime = unscaledDt;
@@ -108,7 +140,7 @@ void Engine::Tick(double unscaledDt) {
   scenes_->Step();
   for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
     if (it->due <= time_.time + 1e-9) {
-      if (ObjectTable::Get().Find(it->id) == it->obj) Destroy(it->obj);
+      if (Object* obj = it->obj.get()) Destroy(obj);
       it = delayedDestroy_.erase(it);
     } else {
       ++it;
@@ -262,6 +294,7 @@ void Engine::BeginBatch() {
 }
 
 void Engine::EndBatch() {
+  CurrentScope current(*this);
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
   std::vector<Ref<Component>> batch;
   batch.swap(batch_);
@@ -274,6 +307,7 @@ void Engine::EndBatch() {
 }
 
 void Engine::OnComponentAttached(Component* c, bool runLifecycle) {
+  CurrentScope current(*this);
   if (!c->IsBehaviour()) return;
   auto* b = static_cast<Behaviour*>(c);
   b->dispatchIndex_ = behaviours_.size();
@@ -302,7 +336,7 @@ void Engine::AwakeAndEnable(Behaviour* b) {
 }
 
 void Engine::EnableIfActive(Behaviour* b) {
-  if (!ObjectTable::Get().Find(b->id())) return;
+  if (!b->IsAlive()) return;
   if (b->enabled_ && !b->enabledCalled_ && b->gameObject()->activeInHierarchy() &&
       !b->IsDestroyRequested()) {
     b->enabledCalled_ = true;
@@ -322,6 +356,7 @@ void Engine::DisableBehaviour(Behaviour* b) {
 }
 
 void Engine::ActivateBehaviour(Behaviour* b) {
+  CurrentScope current(*this);
   if (batchDepth_ > 0) {
     batch_.emplace_back(b);
     return;
@@ -330,6 +365,7 @@ void Engine::ActivateBehaviour(Behaviour* b) {
 }
 
 void Engine::OnActivationChanged(GameObject* go, bool nowActive) {
+  CurrentScope current(*this);
   const auto& comps = go->components();
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i].get();
@@ -346,6 +382,7 @@ void Engine::OnActivationChanged(GameObject* go, bool nowActive) {
 }
 
 void Engine::OnBehaviourEnabledChanged(Behaviour* b) {
+  CurrentScope current(*this);
   if (!b->gameObject() || !b->gameObject()->activeInHierarchy()) return;
   if (b->enabled_) {
     if (!b->awoken_) {
@@ -362,6 +399,7 @@ void Engine::OnBehaviourEnabledChanged(Behaviour* b) {
 
 GameObject* Engine::CreateGameObject(std::string name, Scene* scene,
                                      std::unique_ptr<Transform> transform) {
+  CurrentScope current(*this);
   auto go = std::make_unique<GameObject>(std::move(name), std::move(transform));
   GameObject* raw = go.get();
   raw->SetScene(scene ? scene : scenes_->activeScene());
@@ -371,15 +409,16 @@ GameObject* Engine::CreateGameObject(std::string name, Scene* scene,
 }
 
 void Engine::AdoptObject(std::unique_ptr<GameObject> go) {
+  CurrentScope current(*this);
   if (!go->scene()) go->SetScene(scenes_->activeScene());
   objects_.push_back(std::move(go));
   ++objectSetVersion_;
 }
 
 void Engine::Destroy(Object* obj, float delay) {
-  if (!obj || !ObjectTable::Get().Find(obj->id())) return;
+  if (!obj || !obj->IsAlive()) return;
   if (delay > 0) {
-    delayedDestroy_.push_back({obj->id(), obj, time_.time + delay});
+    delayedDestroy_.push_back({Ref<Object>(obj), time_.time + delay});
     return;
   }
   if (obj->destroyRequested_) return;
@@ -392,7 +431,7 @@ void Engine::Destroy(Object* obj, float delay) {
     for (auto& c : go->components()) c->destroyRequested_ = true;
   }
   destroyQueue_.push_back(obj);
-  destroyQueueIds_.push_back(obj->id());
+  destroyQueueIds_.emplace_back(obj);
 }
 
 void Engine::FlushDestroyed() {
@@ -404,11 +443,11 @@ void Engine::FlushDestroyed() {
     std::vector<Object*>& q = flushBatch_;
     q.clear();
     q.swap(destroyQueue_);
-    std::vector<ObjectId>& ids = flushIds_;
+    std::vector<Ref<Object>>& ids = flushIds_;
     ids.clear();
     ids.swap(destroyQueueIds_);
     for (size_t i = 0; i < q.size(); ++i) {
-      if (ObjectTable::Get().Find(ids[i]) != q[i]) continue;  // already freed with a parent
+      if (ids[i].get() != q[i]) continue;  // already freed with a parent
       if (auto* go = dynamic_cast<GameObject*>(q[i])) {
         DestroyNow(go);
       } else if (auto* c = dynamic_cast<Component*>(q[i])) {
@@ -525,16 +564,16 @@ void Engine::CompactBehaviours() {
 }
 
 void Engine::DestroySceneObjects(Scene* scene) {
+  CurrentScope current(*this);
   std::vector<GameObject*> roots;
   for (auto& go : objects_)
     if (go->scene() == scene && !go->transform()->parent()) roots.push_back(go.get());
-  std::vector<ObjectId> ids;
-  for (GameObject* r : roots) ids.push_back(r->id());
+  std::vector<Ref<GameObject>> ids(roots.begin(), roots.end());
   for (GameObject* r : roots) DisableForDestroy(r);
   for (size_t i = 0; i < roots.size(); ++i)
-    if (ObjectTable::Get().Find(ids[i]) == roots[i]) CallOnDestroy(roots[i]);
+    if (ids[i].get() == roots[i]) CallOnDestroy(roots[i]);
   for (size_t i = 0; i < roots.size(); ++i)
-    if (ObjectTable::Get().Find(ids[i]) == roots[i]) FreeObject(roots[i]);
+    if (ids[i].get() == roots[i]) FreeObject(roots[i]);
   CompactBehaviours();
 }
 
@@ -564,6 +603,7 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 // ---------------------------------------------------------------------------- routines
 
 void Engine::StartRoutine(Behaviour* owner, Routine r) {
+  CurrentScope current(*this);
   if (!r.valid()) return;
   Routine::Handle h = r.release();
   if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
@@ -627,6 +667,7 @@ bool Engine::HasInvoke(const Behaviour* owner, std::string_view method) const {
 // ---------------------------------------------------------------------------- app
 
 void Engine::Quit() {
+  CurrentScope current(*this);
   if (quitRequested_) return;
   quitRequested_ = true;
   DispatchScope scope(dispatchDepth_);
@@ -637,6 +678,7 @@ void Engine::Quit() {
 }
 
 void Engine::SetFocus(bool focus) {
+  CurrentScope current(*this);
   focus_ = focus;
   DispatchScope scope(dispatchDepth_);
   for (size_t i = 0; i < behaviours_.size(); ++i) {
@@ -648,10 +690,18 @@ void Engine::SetFocus(bool focus) {
 
 // ---------------------------------------------------------------------------- behaviour
 
+namespace {
+// The engine of a behaviour's object; the current one for a loose behaviour.
+Engine& OwnerEngine(const Behaviour& b) {
+  return b.gameObject() ? b.gameObject()->engine() : Engine::Current();
+}
+}  // namespace
+
 void Behaviour::set_enabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
-  if (Engine* e = Engine::TryCurrent()) e->OnBehaviourEnabledChanged(this);
+  if (Engine* e = gameObject() ? &gameObject()->engine() : Engine::TryCurrent())
+    e->OnBehaviourEnabledChanged(this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {
@@ -659,22 +709,22 @@ bool Behaviour::isActiveAndEnabled() const {
 }
 
 void Behaviour::StartCoroutine(Routine r) {
-  Engine::Current().StartRoutine(this, std::move(r));
+  OwnerEngine(*this).StartRoutine(this, std::move(r));
 }
 void Behaviour::StopAllCoroutines() {
-  Engine::Current().StopRoutines(this);
+  OwnerEngine(*this).StopRoutines(this);
 }
 void Behaviour::Invoke(std::string_view method, float delay) {
-  Engine::Current().ScheduleInvoke(this, std::string(method), delay);
+  OwnerEngine(*this).ScheduleInvoke(this, std::string(method), delay);
 }
 void Behaviour::CancelInvoke() {
-  Engine::Current().CancelInvokes(this, {});
+  OwnerEngine(*this).CancelInvokes(this, {});
 }
 void Behaviour::CancelInvoke(std::string_view method) {
-  if (!method.empty()) Engine::Current().CancelInvokes(this, method);
+  if (!method.empty()) OwnerEngine(*this).CancelInvokes(this, method);
 }
 bool Behaviour::IsInvoking(std::string_view method) const {
-  return Engine::Current().HasInvoke(this, method);
+  return OwnerEngine(*this).HasInvoke(this, method);
 }
 
 void Routine::promise_type::unhandled_exception() {

@@ -1,7 +1,8 @@
 #pragma once
 // The Engine owns the clock, the objects, the scenes and the devices. Engine::Tick(dt) advances
-// one frame in the order docs/frame.md states. One engine is current at a time; the static
-// helpers (Time, Debug, Resources, ...) reach it.
+// one frame in the order docs/frame.md states. Several engines may live in one process, each with
+// its own objects and inputs; one of them is current at a time (the one stepping, or else the
+// one made last), and the static helpers (Time, Debug, Resources, ...) reach it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,11 +11,13 @@
 #include <vector>
 
 #include "platform/engine/application.h"
+#include "platform/engine/driving_inputs.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/script_hooks.h"
 #include "platform/engine/settings_store.h"
 #include "platform/engine/time.h"
 
@@ -65,6 +68,18 @@ class Engine {
 
   static Engine& Current();
   static Engine* TryCurrent();
+  /// Makes `engine` the current one until the scope ends, then restores the one before: an
+  /// engine stepping, or called from outside, runs its game code against itself.
+  class CurrentScope {
+   public:
+    explicit CurrentScope(Engine& engine);
+    ~CurrentScope();
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+   private:
+    Engine* saved_;
+  };
 
   /// Advances one frame of `unscaledDt` seconds.
   void Tick(double unscaledDt);
@@ -84,6 +99,10 @@ class Engine {
   Application& app() { return *app_; }
   SceneManager& scenes() { return *scenes_; }
   Resources& resources() { return *resources_; }
+  /// The slots of this engine's objects (Refs and ids of another engine's objects find nothing).
+  ObjectTable& objectTable() { return *table_; }
+  /// The four driving inputs of this engine's world (DrivingInputs names them for game code).
+  DrivingInputValues& drivingInputs() { return drivingInputs_; }
 
   // Objects -------------------------------------------------------------------------------
   /// A new root object in the active scene (or `scene`), active.
@@ -137,6 +156,19 @@ class Engine {
     return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
+  /// The screenshot and overlay hooks of this engine's world (filled by its systems).
+  ScriptHooks& scriptHooks() { return scriptHooks_; }
+
+  // State of the layers above, one per engine (see per_engine.h) -------------------------
+  struct LocalState {
+    virtual ~LocalState() = default;
+  };
+  static std::size_t NewLocalKey();
+  std::unique_ptr<LocalState>& localState(std::size_t key) {
+    if (key >= locals_.size()) locals_.resize(key + 1);
+    return locals_[key];
+  }
+
   // Internal hooks used by GameObject/Behaviour ------------------------------------------
   void OnComponentAttached(Component* c, bool runLifecycle);
   void OnActivationChanged(GameObject* go, bool nowActive);
@@ -168,8 +200,7 @@ class Engine {
     double due;
   };
   struct DelayedDestroy {
-    ObjectId id;
-    Object* obj;
+    Ref<Object> obj;
     double due;
   };
 
@@ -191,11 +222,13 @@ class Engine {
   void EnableIfActive(Behaviour* b);
   void DisableBehaviour(Behaviour* b);
 
+  ObjectTable* table_;  // first: every object below is made in it
   EngineConfig config_;
   TimeState time_;
   Input input_;
   Log log_;
   Random random_;
+  DrivingInputValues drivingInputs_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<Application> app_;
   std::unique_ptr<SceneManager> scenes_;
@@ -217,21 +250,22 @@ class Engine {
   bool runningStopped_ = false;
   std::vector<InvokeEntry> invokes_;
   std::vector<Object*> destroyQueue_;
-  std::vector<ObjectId> destroyQueueIds_;  // the id of each queued object, taken when queued
-  std::vector<Object*> flushBatch_;        // FlushDestroyed's buffers, kept for the next flush
-  std::vector<ObjectId> flushIds_;
+  std::vector<Ref<Object>> destroyQueueIds_;  // each queued object's slot, taken when queued
+  std::vector<Object*> flushBatch_;           // FlushDestroyed's buffers, kept for the next flush
+  std::vector<Ref<Object>> flushIds_;
   std::vector<Transform*> walk_;  // ForEachChild's stack
   std::vector<DelayedDestroy> delayedDestroy_;
   int batchDepth_ = 0;
   std::vector<Ref<Component>> batch_;
 
+  std::vector<std::unique_ptr<LocalState>> locals_;
+  ScriptHooks scriptHooks_;
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systemsByType_;
 
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
   bool focus_ = true;
-  Engine* previous_ = nullptr;
 };
 
 /// Shorthands for game code.

@@ -9,7 +9,10 @@ namespace engine {
 
 GameObject::GameObject(std::string n, std::unique_ptr<Transform> t) {
   name = std::move(n);
-  if (!t) t = std::make_unique<Transform>();
+  if (!t) {
+    ObjectTable::NewObjectsScope sameTable(table());
+    t = std::make_unique<Transform>();
+  }
   transform_ = t.get();
   transform_->gameObject_ = this;
   components_.push_back(std::move(t));
@@ -36,7 +39,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActivation(bool becameActive) {
-  Engine::Current().OnActivationChanged(this, becameActive);
+  engine().OnActivationChanged(this, becameActive);
   if (becameActive && !activeInHierarchy()) return;  // an Awake switched us off again
   // Children whose own flag is set follow the parent.
   std::vector<Transform*> kids = transform_->children();
@@ -48,7 +51,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, bool runLif
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
-  Engine::Current().OnComponentAttached(raw, runLifecycle);
+  engine().OnComponentAttached(raw, runLifecycle);
   return raw;
 }
 
@@ -58,6 +61,7 @@ Component* GameObject::AddComponent(std::string_view typeName) {
     Debug::LogError("AddComponent: unknown component type '" + std::string(typeName) + "'");
     return nullptr;
   }
+  ObjectTable::NewObjectsScope sameTable(table());
   std::unique_ptr<Component> c(static_cast<Component*>(t->create()));
   return AttachComponent(std::move(c));
 }
@@ -92,7 +96,11 @@ int GameObject::SendMessage(std::string_view method) {
 
 void GameObject::DontDestroyOnLoad() {
   Transform* root = transform_->root();
-  root->gameObject()->SetScene(Engine::Current().scenes().persistentScene());
+  root->gameObject()->SetScene(engine().scenes().persistentScene());
+}
+
+Engine& GameObject::engine() const {
+  return scene_ && scene_->engine_ ? *scene_->engine_ : Engine::Current();
 }
 
 void GameObject::SetScene(Scene* s) {

@@ -96,6 +96,8 @@ class GameObject : public Object {
 
   Transform* transform() const { return transform_; }
   Scene* scene() const { return scene_; }
+  /// The engine whose scene holds this object (the current one while it is in none).
+  Engine& engine() const;
 
   std::string tag = "Untagged";
   int layer = 0;
@@ -109,7 +111,11 @@ class GameObject : public Object {
   /// Adds a component; on an active object its Awake and OnEnable run before this returns.
   template <class T>
   T* AddComponent() {
-    auto c = std::make_unique<T>();
+    std::unique_ptr<T> c;
+    {
+      ObjectTable::NewObjectsScope sameTable(table());
+      c = std::make_unique<T>();
+    }
     T* raw = c.get();
     AttachComponent(std::move(c));
     return raw;

@@ -48,7 +48,8 @@ class CopyContext : public LoadContext {
     ObjectId id;
     std::from_chars(ref.data() + 1, ref.data() + colon, id.index);
     std::from_chars(ref.data() + colon + 1, ref.data() + ref.size(), id.generation);
-    return dynamic_cast<GameObject*>(ObjectTable::Get().Find(id));
+    // The handles were written in this engine's world: the copy is made there.
+    return dynamic_cast<GameObject*>(Engine::Current().objectTable().Find(id));
   }
   struct Pending {
     std::string ref;
@@ -127,7 +128,8 @@ GameObject* Instantiate(const std::shared_ptr<Template>& tpl, Transform* parent)
 
 GameObject* Instantiate(const std::shared_ptr<Template>& tpl, Vec3 pos, Quat rot,
                         Transform* parent) {
-  Engine& eng = Engine::Current();
+  Engine& eng = parent ? parent->gameObject()->engine() : Engine::Current();
+  Engine::CurrentScope current(eng);
   // The placement is part of what Awake sees.
   eng.BeginBatch();
   GameObject* go = Instantiate(tpl, parent);
@@ -144,7 +146,9 @@ GameObject* Instantiate(GameObject* original, Transform* parent) {
     Debug::LogError("Instantiate: the object to copy is missing");
     return nullptr;
   }
-  Engine& eng = Engine::Current();
+  // The copy joins the engine of its original.
+  Engine& eng = original->engine();
+  Engine::CurrentScope current(eng);
   eng.BeginBatch();
   CopyContext ctx;
   Vec3 wp = original->transform()->position();
@@ -163,7 +167,8 @@ GameObject* Instantiate(GameObject* original, Transform* parent) {
 }
 
 GameObject* Instantiate(GameObject* original, Vec3 pos, Quat rot, Transform* parent) {
-  Engine& eng = Engine::Current();
+  Engine& eng = original && original->IsAlive() ? original->engine() : Engine::Current();
+  Engine::CurrentScope current(eng);
   eng.BeginBatch();
   GameObject* go = Instantiate(original, parent);
   if (go) {

@@ -5,12 +5,49 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <vector>
+
+#include "platform/engine/engine.h"
 
 namespace engine {
 
-ObjectTable& ObjectTable::Get() {
-  static ObjectTable table;
-  return table;
+namespace {
+ObjectTable* gNewObjects = nullptr;  // set by a NewObjectsScope
+// Neither is ever freed: an object (or engine) that goes during the program's exit still finds
+// its table.
+ObjectTable& LooseTable() {
+  static ObjectTable* table = new ObjectTable;
+  return *table;
+}
+std::vector<ObjectTable*>& SpareTables() {
+  static auto* spare = new std::vector<ObjectTable*>;
+  return *spare;
+}
+}  // namespace
+
+ObjectTable& ObjectTable::ForNewObjects() {
+  if (gNewObjects) return *gNewObjects;
+  if (Engine* e = Engine::TryCurrent()) return e->objectTable();
+  return LooseTable();
+}
+
+ObjectTable::NewObjectsScope::NewObjectsScope(ObjectTable& table) : saved_(gNewObjects) {
+  gNewObjects = &table;
+}
+ObjectTable::NewObjectsScope::~NewObjectsScope() {
+  gNewObjects = saved_;
+}
+
+ObjectTable& ObjectTable::Acquire() {
+  std::vector<ObjectTable*>& spare = SpareTables();
+  if (spare.empty()) return *new ObjectTable;  // handed on by Release, never freed
+  ObjectTable* t = spare.back();
+  spare.pop_back();
+  return *t;
+}
+
+void ObjectTable::Release(ObjectTable& table) {
+  SpareTables().push_back(&table);
 }
 
 ObjectId ObjectTable::Add(Object* obj) {
@@ -21,6 +58,9 @@ ObjectId ObjectTable::Add(Object* obj) {
   } else {
     index = static_cast<uint32_t>(slots_.size());
     slots_.push_back({nullptr, firstGeneration_});
+    // Every slot may come free at once: room for that now keeps Remove (an object destroyed in
+    // play) from allocating.
+    if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
   }
   slots_[index].object = obj;
   return {index, slots_[index].generation};
@@ -44,10 +84,10 @@ void ThrowEmptyRef(const std::type_info& type) {
   throw std::logic_error(std::string("an empty reference to ") + name + " was used");
 }
 
-Object::Object() : id_(ObjectTable::Get().Add(this)) {}
+Object::Object() : table_(&ObjectTable::ForNewObjects()), id_(table_->Add(this)) {}
 
 Object::~Object() {
-  ObjectTable::Get().Remove(id_);
+  table_->Remove(id_);
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
-// Every engine object (game objects, components, loaded assets do not count) has a slot in one
-// table: an index plus a generation. A Ref<T> keeps both and reads as empty once the generation
-// has moved on, so nothing in the game ever dangles after a Destroy.
+// Every engine object (game objects, components; loaded assets do not count) has a slot in its
+// engine's table: an index plus a generation. A Ref<T> keeps the table, the index and the
+// generation and reads as empty once the generation has moved on, so nothing in the game ever
+// dangles after a Destroy, and an id of one engine's world never finds an object of another's.
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -18,7 +19,7 @@ struct ObjectId {
 
 class Object;
 
-/// The process-wide slot table behind every ObjectId. A freed slot is reused by the next object
+/// The slot table behind the ObjectIds of one engine. A freed slot is reused by the next object
 /// under the next generation; after 2^32 - 1 reuses the generation wraps round to 1 (0 is never
 /// handed out).
 class ObjectTable {
@@ -26,7 +27,29 @@ class ObjectTable {
   /// `firstGeneration` is the generation of every new slot (the default 1; tests start near the
   /// wrap-around).
   explicit ObjectTable(uint32_t firstGeneration = 1) : firstGeneration_(firstGeneration) {}
-  static ObjectTable& Get();
+  ObjectTable(const ObjectTable&) = delete;
+  ObjectTable& operator=(const ObjectTable&) = delete;
+
+  /// The table a new object joins: the one a NewObjectsScope names, else the current engine's,
+  /// else (an object made with no engine at all) a loose table of the process.
+  static ObjectTable& ForNewObjects();
+  /// New objects join `table` until the scope ends (a component joins the table of its object).
+  class NewObjectsScope {
+   public:
+    explicit NewObjectsScope(ObjectTable& table);
+    ~NewObjectsScope();
+    NewObjectsScope(const NewObjectsScope&) = delete;
+    NewObjectsScope& operator=(const NewObjectsScope&) = delete;
+
+   private:
+    ObjectTable* saved_;
+  };
+  /// A table for a new engine. Tables are never freed but handed on: an engine's objects are all
+  /// gone (their slots a generation on) before the next engine takes its table, so a Ref that
+  /// outlives its engine still reads as empty instead of reaching freed memory.
+  static ObjectTable& Acquire();
+  static void Release(ObjectTable& table);
+
   ObjectId Add(Object* obj);
   void Remove(ObjectId id);
   /// The live object behind `id`, or nullptr when it was destroyed (or never existed).
@@ -59,8 +82,10 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   ObjectId id() const { return id_; }
+  /// The table of the engine this object was made in.
+  ObjectTable& table() const { return *table_; }
   /// True until the end of the frame in which Destroy() was called on it (or its object).
-  bool IsAlive() const { return ObjectTable::Get().Find(id_) == this; }
+  bool IsAlive() const { return table_->Find(id_) == this; }
   bool IsDestroyRequested() const { return destroyRequested_; }
 
   std::string name;
@@ -71,6 +96,7 @@ class Object {
   bool destroyRequested_ = false;
 
  private:
+  ObjectTable* table_;
   ObjectId id_;
 };
 
@@ -82,11 +108,11 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* p) : ptr_(p), id_(p ? p->id() : ObjectId{}) {}
+  Ref(T* p) : ptr_(p), table_(p ? &p->table() : nullptr), id_(p ? p->id() : ObjectId{}) {}
   template <class U>
   Ref(const Ref<U>& o) : Ref(Convert(o.get())) {}
 
-  T* get() const { return ptr_ && ObjectTable::Get().Find(id_) == ptr_ ? ptr_ : nullptr; }
+  T* get() const { return ptr_ && table_->Find(id_) == ptr_ ? ptr_ : nullptr; }
   T* operator->() const { return &**this; }
   T& operator*() const {
     T* p = get();
@@ -110,6 +136,7 @@ class Ref {
   }
 
   T* ptr_ = nullptr;
+  const ObjectTable* table_ = nullptr;
   ObjectId id_;
 };
 

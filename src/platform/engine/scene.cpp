@@ -137,6 +137,7 @@ void SceneManager::Fail(const std::string& error) {
 
 bool SceneManager::Activate(int buildIndex, const std::shared_ptr<ParsedFile>& parsed,
                             std::string* error) {
+  Engine::CurrentScope current(engine_);
   engine_.DestroySceneObjects(active_.get());
   auto scene = std::make_unique<Scene>();
   scene->engine_ = &engine_;

@@ -26,6 +26,7 @@ class Scene {
  private:
   friend class Engine;
   friend class SceneManager;
+  friend class GameObject;
   Engine* engine_ = nullptr;
 };
 

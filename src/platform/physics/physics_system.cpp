@@ -21,9 +21,9 @@ std::uint64_t Pack(ObjectId id) {
 }
 
 template <class T>
-T* Unpack(std::uint64_t key) {
+T* Unpack(const ObjectTable& objects, std::uint64_t key) {
   ObjectId id{static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key)};
-  return dynamic_cast<T*>(ObjectTable::Get().Find(id));
+  return dynamic_cast<T*>(objects.Find(id));
 }
 
 Vec3 Abs(Vec3 v) {
@@ -69,7 +69,7 @@ void Compact(std::vector<Ref<T>>& v) {
 
 PhysicsSystem& PhysicsSystem::Of(Engine& engine) {
   if (auto* s = engine.GetSystem<PhysicsSystem>()) return *s;
-  return *engine.AddSystem<PhysicsSystem>();
+  return *engine.AddSystem<PhysicsSystem>(engine.objectTable());
 }
 
 // --- registration ---------------------------------------------------------------------------
@@ -116,10 +116,10 @@ void PhysicsSystem::Remove(Collider2D* c) {
 }
 
 Collider* PhysicsSystem::ColliderOf(physics::ColliderId id) const {
-  return world_.IsValid(id) ? Unpack<Collider>(world_.GetUserData(id)) : nullptr;
+  return world_.IsValid(id) ? Unpack<Collider>(objects_, world_.GetUserData(id)) : nullptr;
 }
 Collider2D* PhysicsSystem::ColliderOf(physics::Collider2DId id) const {
-  return world2d_.IsValid(id) ? Unpack<Collider2D>(world2d_.GetUserData(id)) : nullptr;
+  return world2d_.IsValid(id) ? Unpack<Collider2D>(objects_, world2d_.GetUserData(id)) : nullptr;
 }
 
 // --- creation -------------------------------------------------------------------------------

@@ -23,6 +23,8 @@ class PhysicsSystem : public System {
   /// The physics system of `engine`, added on first use.
   static PhysicsSystem& Of(Engine& engine);
   static PhysicsSystem& Current() { return Of(Engine::Current()); }
+  /// `objects`: the table of the engine it steps in, where the colliders' ids are read.
+  explicit PhysicsSystem(const ObjectTable& objects) : objects_(objects) {}
 
   physics::World& world() { return world_; }
   physics::World2D& world2d() { return world2d_; }
@@ -57,6 +59,7 @@ class PhysicsSystem : public System {
   void Dispatch();
   void Dispatch2D();
 
+  const ObjectTable& objects_;
   physics::World world_;
   physics::World2D world2d_;
   std::vector<Ref<Rigidbody>> bodies_;

@@ -189,6 +189,11 @@ World::World(const WorldSettings& settings) : impl_(std::make_unique<Impl>()) {
   w.world->setForceUpdateAllAabbs(false);
   w.filter = std::make_unique<PairFilter>();
   w.world->getPairCache()->setOverlapFilterCallback(w.filter.get());
+  // Room up front, as the tracker has: a car on its wheels touches nothing until it meets a
+  // pickup, and that first touch must not allocate.
+  begun_.reserve(64);
+  contacts_.reserve(64);
+  depth_.reserve(64);
 }
 
 World::~World() {

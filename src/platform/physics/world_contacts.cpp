@@ -40,7 +40,12 @@ void World::CollectContacts() {
   tracker_.EndRound(begun);
   if (begun.empty()) return;
 
-  // A second pass only for the pairs that began: find their deepest point for the event.
+  // A second pass only for the pairs that began: find their deepest point for the event. The
+  // events get room for as many pairs as may begin, so a busier step allocates nothing.
+  if (contacts_.capacity() < begun.capacity()) {
+    contacts_.reserve(begun.capacity());
+    depth_.reserve(begun.capacity());
+  }
   contacts_.resize(begun.size());
   std::vector<float>& depth = depth_;
   depth.assign(begun.size(), kTouchDistance * 2);

@@ -113,30 +113,6 @@ bool Renderer::Init(std::string& error) {
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  for (auto [fbo, map] : {std::pair{&shadowFbo_, &shadowMap_}, std::pair{&stillFbo_, &stillMap_}}) {
-    gl::GenTextures(1, map);
-    gl::BindTexture(GL_TEXTURE_2D, *map);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                   GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    // Filtered: one lookup compares the four nearest texels and blends the results.
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    gl::GenFramebuffers(1, fbo);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, *fbo);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *map, 0);
-    gl::DrawBuffer(GL_NONE);
-    gl::ReadBuffer(GL_NONE);
-    GLenum status = gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-      error = "shadow map framebuffer incomplete";
-      return false;
-    }
-  }
   if (GLenum e = gl::GetError(); e != GL_NO_ERROR) {
     error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
     return false;
@@ -309,8 +285,9 @@ void Renderer::EnsureTarget(int width, int height) {
   frameHeight_ = height;
   gl::BindTexture(GL_TEXTURE_2D, frameColor_);
   gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Shown pixel for pixel; a window resized since the frame was drawn gets it stretched once.
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   gl::BindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
   gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
@@ -413,6 +390,18 @@ void Renderer::ResolveScene(int width, int height, bool filter) {
   gl::DepthMask(GL_TRUE);
 }
 
+namespace {
+
+// Cameras that see no layer and clear to a colour (the menus' stand-in camera) make no 3D
+// picture: there is nothing to draw smaller or smooth.
+bool OnlyClears(const SceneDrawList& scene) {
+  for (const CameraView& c : scene.cameras)
+    if (c.cullingMask != 0 || c.clearFlags == ClearFlags::Sky) return false;
+  return true;
+}
+
+}  // namespace
+
 void Renderer::Render(const SceneDrawList& scene, const OverlayList& overlay, int width,
                       int height) {
   width = std::clamp(width, 1, 16384);
@@ -425,7 +414,7 @@ void Renderer::Render(const SceneDrawList& scene, const OverlayList& overlay, in
   const float scale = std::clamp(quality_.scale, 0.25f, 1.0f);
   Antialias aa = quality_.antialias;
   if (aa == Antialias::Multisample && MultisampleLevel() == 0) aa = Antialias::PostFilter;
-  const bool indirect = scale < 0.999f || aa != Antialias::Off;
+  const bool indirect = !OnlyClears(scene) && (scale < 0.999f || aa != Antialias::Off);
   gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
   gl::Viewport(0, 0, width, height);
   gl::Disable(GL_SCISSOR_TEST);
@@ -739,6 +728,36 @@ void Renderer::DrawSky(const SceneDrawList& scene, const CameraView& cam, float 
   gl::Enable(GL_CULL_FACE);
 }
 
+// The two depth maps take 32 MB that the software rasteriser clears when it allocates them,
+// so they are made when a camera first draws rather than before the first (menu) frame.
+bool Renderer::EnsureShadowMaps() {
+  if (shadowMaps_ != MapState::None) return shadowMaps_ == MapState::Made;
+  shadowMaps_ = MapState::Made;
+  for (auto [fbo, map] : {std::pair{&shadowFbo_, &shadowMap_}, std::pair{&stillFbo_, &stillMap_}}) {
+    gl::GenTextures(1, map);
+    gl::BindTexture(GL_TEXTURE_2D, *map);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                   GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Filtered: one lookup compares the four nearest texels and blends the results.
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    gl::GenFramebuffers(1, fbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, *fbo);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *map, 0);
+    gl::DrawBuffer(GL_NONE);
+    gl::ReadBuffer(GL_NONE);
+    GLenum status = gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) shadowMaps_ = MapState::Refused;
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  return shadowMaps_ == MapState::Made;
+}
+
 void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, int width,
                             int height) {
   const ViewportRect& v = cam.viewport;
@@ -766,7 +785,8 @@ void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, i
 
   Mat4 lightViewProj;
   float texelWorld = 0;
-  bool shadows = RenderShadowMap(scene, cam, aspect, lightViewProj, texelWorld);
+  bool shadows = cam.cullingMask != 0 && EnsureShadowMaps() &&
+                 RenderShadowMap(scene, cam, aspect, lightViewProj, texelWorld);
 
   gl::Viewport(x0, y0, vw, vh);
   gl::Scissor(x0, y0, vw, vh);
@@ -1069,11 +1089,23 @@ void Renderer::DrawKeptFrame(int width, int height) {
 
 void Renderer::Present(int width, int height) {
   if (!haveFrame_ || width <= 0 || height <= 0) return;
-  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
-  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  gl::BlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      frameWidth_ == width && frameHeight_ == height ? GL_NEAREST : GL_LINEAR);
+  // Drawn with our own program rather than blitted: a blit into the window flips rows, which the
+  // software rasteriser does with a built-in shader it compiles again at every start, while our
+  // program's machine code comes from the driver's shader cache.
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::Viewport(0, 0, width, height);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_BLEND);
+  gl::Disable(GL_CULL_FACE);
+  gl::UseProgram(resolveProgram_);
+  gl::Uniform1i(resolveFilter_, 0);
+  gl::Uniform1i(resolveImage_, 0);
+  gl::Uniform1f(resolveAlpha_, 1.0f);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, frameColor_);
+  gl::BindVertexArray(emptyVao_);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

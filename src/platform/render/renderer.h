@@ -149,6 +149,7 @@ class Renderer {
   void EnsureSmoothTarget();
   void DrawResolvePass(GLuint source, bool filter);
   void RenderCamera(const SceneDrawList& scene, const CameraView& cam, int width, int height);
+  bool EnsureShadowMaps();
   bool RenderShadowMap(const SceneDrawList& scene, const CameraView& cam, float aspect,
                        Mat4& lightViewProj, float& texelWorld);
   void DrawSky(const SceneDrawList& scene, const CameraView& cam, float aspect);
@@ -187,6 +188,7 @@ class Renderer {
   // stay the same; moving casters are drawn over a copy of it each frame.
   GLuint stillFbo_ = 0, stillMap_ = 0;
   GLuint shadowSource_ = 0;  // the map this frame's shading reads
+  enum class MapState { None, Made, Refused } shadowMaps_ = MapState::None;
   bool stillValid_ = false;
   uint64_t stillKey_ = 0;
   // The moving casters' map holds the still map everywhere but in movingRect_, where last

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/gl_context.h"
+#include "platform/render/gl_driver_preload.h"
 #include "platform/render/gl_loader.h"
 
 namespace engine::render {
@@ -24,6 +25,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window());
+  // The window loads the GL libraries next: a loading started earlier must be done first.
+  w->preloadNote_ = FinishGlDriverPreload();
   RequestGlAttributes();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -57,6 +57,8 @@ class Window {
   SDL_Window* Handle() const { return window_; }
   /// The GL renderer and version, for the start-up log.
   const std::string& Description() const { return description_; }
+  /// What StartGlDriverPreload loaded ahead of the window; empty when it was not started.
+  const std::string& PreloadNote() const { return preloadNote_; }
 
  private:
   Window() = default;
@@ -70,6 +72,7 @@ class Window {
   int width_ = 0, height_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
   int windowedWidth_ = 0, windowedHeight_ = 0;  ///< size to return to from fullscreen
   std::string description_;
+  std::string preloadNote_;
 };
 
 }  // namespace engine::render

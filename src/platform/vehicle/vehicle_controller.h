@@ -1,6 +1,6 @@
 #pragma once
 // The vehicle controller component: a car on its object's Rigidbody and colliders. Each frame it
-// reads the four shared driving inputs (through VehicleModel::Update); the game calls its
+// reads the four driving inputs (through VehicleModel::Update); the game calls its
 // operations: reset, repair, top speed, sports mode, current speed.
 #include <array>
 #include <functional>

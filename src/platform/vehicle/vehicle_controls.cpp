@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/vehicle/driving_inputs.h"
+#include "platform/engine/driving_inputs.h"
 
 namespace engine::vehicle {
 
 DrivingSample DrivingSample::Shared() {
-  return {DrivingInputs::accelVal, DrivingInputs::brakeVal, DrivingInputs::handBrakeVal,
-          DrivingInputs::turnVal};
+  const DrivingInputValues& in = CurrentDrivingInputs();
+  return {in.accel, in.brake, in.handBrake, in.turn};
 }
 
 VehicleControls MapDrivingInputs(const DrivingSample& in, GearboxType gearbox, bool inReverse) {

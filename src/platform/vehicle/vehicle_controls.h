@@ -1,5 +1,5 @@
 #pragma once
-// What the vehicle takes from the four shared driving inputs each frame, and the sports mode's
+// What the vehicle takes from the four driving inputs each frame, and the sports mode's
 // changes to its settings.
 #include "platform/vehicle/vehicle_settings.h"
 
@@ -17,7 +17,7 @@ struct VehicleControls {
 /// One reading of the shared inputs.
 struct DrivingSample {
   float accel = 0, brake = 0, handBrake = 0, turn = 0;
-  /// The current values of engine::DrivingInputs.
+  /// The current engine's driving inputs.
   static DrivingSample Shared();
 };
 

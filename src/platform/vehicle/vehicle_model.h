@@ -1,6 +1,6 @@
 #pragma once
 // A car on Bullet's raycast vehicle: body, wheels, engine, gearbox, brakes, steering, top speed,
-// damage, sports mode, and the reading of the shared driving inputs. It steps inside the
+// damage, sports mode, and the reading of the driving inputs. It steps inside the
 // physics world's step (as a Bullet action), so the engine's fixed step drives it; its
 // per-frame part is Update().
 #include <cstdint>

@@ -164,7 +164,7 @@ TEST_P(MalformedFile, IsRejectedWithFileAndPlaceAndNothingStays) {
   // Something that lives before the load must live after it.
   GameObject* bystander = world.engine().CreateGameObject("Bystander");
   const size_t objectsBefore = world.engine().AllObjects().size();
-  const size_t liveBefore = ObjectTable::Get().LiveCount();
+  const size_t liveBefore = world.engine().objectTable().LiveCount();
 
   std::string error;
   auto roots = Build(GetParam().text, &error);
@@ -172,7 +172,7 @@ TEST_P(MalformedFile, IsRejectedWithFileAndPlaceAndNothingStays) {
   EXPECT_EQ(error.rfind(GetParam().error, 0), 0u) << "got: " << error;
   EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
   EXPECT_EQ(world.engine().AllObjects().size(), objectsBefore) << "nothing half-built stays";
-  EXPECT_EQ(ObjectTable::Get().LiveCount(), liveBefore);
+  EXPECT_EQ(world.engine().objectTable().LiveCount(), liveBefore);
   EXPECT_TRUE(Calls().empty()) << "no Awake ran for a rejected file";
 
   world.StepFrames(2);  // and the game carries on

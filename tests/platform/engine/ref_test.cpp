@@ -70,8 +70,8 @@ TEST_F(Refs, AnObjectInAFreedSlotIsNotReadThroughTheOldReference) {
                                                    : static_cast<Object*>(second->transform());
   ASSERT_EQ(heir->id().index, oldId.index) << "the slot was reused";
   EXPECT_NE(heir->id().generation, oldId.generation);
-  EXPECT_EQ(ObjectTable::Get().Find(oldId), nullptr);
-  EXPECT_EQ(ObjectTable::Get().Find(heir->id()), heir);
+  EXPECT_EQ(eng->objectTable().Find(oldId), nullptr);
+  EXPECT_EQ(eng->objectTable().Find(heir->id()), heir);
   EXPECT_FALSE(old);
   EXPECT_EQ(Ref<GameObject>(second).get(), second);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/physics/world.h"
+#include "tests/support/alloc_counter.h"
 #include "world_fixture.h"
 
 namespace engine::physics {
@@ -153,6 +154,29 @@ TEST(WorldContactTest, DestroyedColliderStopsTouchingAndANewOneBegins) {
   w.Step(0.02f);
   ASSERT_EQ(w.Contacts().size(), 1u);
   EXPECT_TRUE(w.Contacts()[0].a == second || w.Contacts()[0].b == second);
+}
+
+// A car on its wheels touches nothing until it meets the pickups: the first touches, many in
+// one step, find room already made for their pairs and events.
+TEST(WorldContactTest, ManyFirstTouchesInOneStepAllocateNothing) {
+  World w;
+  w.CreateStaticCollider({{0, 0, 0}}, Tagged(Box({40, 1, 40}, true), 10));
+  constexpr int kBalls = 30;
+  for (int i = 0; i < kBalls; ++i)
+    w.CreateCollider(
+        AddBody(w, {static_cast<float>(i % 6) * 2 - 5, 3, static_cast<float>(i / 6) * 2 - 5}),
+        Tagged(Ball(0.4f), 2 + static_cast<std::uint64_t>(i)));
+  w.Step(0.02f);  // falling, still above the trigger
+  ASSERT_TRUE(w.Contacts().empty());
+  size_t begunAtOnce = 0;
+  const long allocations = vhtest::CountAllocations([&] {
+    for (int i = 0; i < 50 && begunAtOnce == 0; ++i) {
+      w.Step(0.02f);
+      begunAtOnce = w.Contacts().size();
+    }
+  });
+  EXPECT_EQ(begunAtOnce, static_cast<size_t>(kBalls)) << "the balls fall side by side";
+  EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // button with a label, captures the frame and checks the pixels of both.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 
+#include "platform/render/gl_driver_preload.h"
 #include "platform/render/matrices.h"
 #include "platform/render/mesh_programs.h"
 #include "platform/render/offscreen_context.h"
@@ -147,6 +150,28 @@ void CheckFrame(const Image& img, const Scene& scene) {
       white += p.r > 240 && p.g > 240 && p.b > 240;
     }
   EXPECT_GT(white, 200) << "label drawn";
+}
+
+// First in this file, so that no window has loaded the GL libraries before: the background
+// thread loads them, the window waits for it and then opens with a working context.
+TEST(RenderSmoke, GlLibrariesLoadedAheadServeTheWindow) {
+  ASSERT_EQ(dlopen("libGL.so.1", RTLD_NOW | RTLD_NOLOAD), nullptr) << "loaded before the test";
+  StartGlDriverPreload();
+  StartGlDriverPreload();  // a second start is no second thread
+  std::string error;
+  WindowConfig cfg;
+  cfg.width = kW;
+  cfg.height = kH;
+  cfg.hidden = true;
+  auto window = Window::Open(cfg, error);
+  ASSERT_TRUE(window) << error;
+  const std::string& note = window->PreloadNote();
+  EXPECT_EQ(note.find("no "), std::string::npos) << note;
+  for (const char* file : {"libGL.so.1", "libGLX_mesa.so.0", "/dri/swrast_dri.so", " ms"})
+    EXPECT_NE(note.find(file), std::string::npos) << file << " missing from: " << note;
+  EXPECT_NE(dlopen("libGL.so.1", RTLD_NOW | RTLD_NOLOAD), nullptr);
+  EXPECT_NE(window->Description().find("|"), std::string::npos) << window->Description();
+  EXPECT_EQ(FinishGlDriverPreload(), note) << "finishing again waits for nothing new";
 }
 
 TEST(RenderSmoke, WindowDrawsLitCubeAndButtonAndCapturesThem) {

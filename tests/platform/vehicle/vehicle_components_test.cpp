@@ -4,7 +4,7 @@
 #include "platform/audio/audio_clip_asset.h"
 #include "platform/audio/audio_engine_system.h"
 #include "platform/audio/audio_source.h"
-#include "platform/vehicle/driving_inputs.h"
+#include "platform/engine/driving_inputs.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/vehicle/driving_inputs.h"
+#include "platform/engine/driving_inputs.h"
 
 namespace engine::vehicle {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "platform/engine/driving_inputs.h"
 #include "platform/physics/world.h"
-#include "platform/vehicle/driving_inputs.h"
 #include "platform/vehicle/vehicle_model.h"
 
 namespace engine::vehicle::testing {
