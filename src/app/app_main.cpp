@@ -43,8 +43,8 @@ WindowLoop& Window() {
 // `screenshot`, F1); the GL context is only made then.
 class HeadlessScreenshots {
  public:
-  explicit HeadlessScreenshots(engine::Engine& eng) : capture_(eng) {
-    engine::ScriptHooks::Global().screenshot = [this](const std::string& file, std::string* why) {
+  explicit HeadlessScreenshots(engine::Engine& eng) : engine_(eng), capture_(eng) {
+    eng.scriptHooks().screenshot = [this](const std::string& file, std::string* why) {
       std::string err = capture_.Capture(file);
       if (!err.empty() && why) *why = err;
       if (err.empty()) return engine::ScreenshotOutcome::kSaved;
@@ -58,11 +58,12 @@ class HeadlessScreenshots {
     };
   }
   ~HeadlessScreenshots() {
-    engine::ScriptHooks::Global().screenshot = nullptr;
+    engine_.scriptHooks().screenshot = nullptr;
     DB::screenCapture() = nullptr;
   }
 
  private:
+  engine::Engine& engine_;
   engine::HeadlessCapture capture_;
 };
 

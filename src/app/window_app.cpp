@@ -95,7 +95,7 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Engine& engine, const WindowA
   };
 
   WindowApp* self = app.get();
-  engine::ScriptHooks::Global().screenshot = [self](const std::string& file, std::string* why) {
+  engine.scriptHooks().screenshot = [self](const std::string& file, std::string* why) {
     std::string err = self->Capture(file);
     if (!err.empty() && why) *why = err;
     return err.empty() ? engine::ScreenshotOutcome::kSaved : engine::ScreenshotOutcome::kFailed;
@@ -109,7 +109,7 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Engine& engine, const WindowA
 }
 
 WindowApp::~WindowApp() {
-  engine::ScriptHooks::Global().screenshot = nullptr;
+  engine_.scriptHooks().screenshot = nullptr;
   DB::screenCapture() = nullptr;
   if (window_) window_->MakeCurrent();
   if (render_) render_->Detach();  // GL objects go while the window's context is current

@@ -104,6 +104,7 @@ TEST(TwoGames, OneDrivenTheOtherAtRestEachInItsOwnWorld) {
   EXPECT_FALSE(goneCar);
   EXPECT_EQ(Engine::TryCurrent(), &b->engine());
   EXPECT_EQ(game::Toolbox::GameplayScript(), runB);
+  EXPECT_TRUE(b->engine().scriptHooks().overlayClick) << "a's ad layer took only its own hook";
   b->HoldKey(engine::KeyCode::W);
   b->StepSeconds(1.5);
   EXPECT_GT(Travelled(carB, startB), 1.0f);

@@ -9,10 +9,6 @@
 
 namespace engine::ads {
 
-namespace {
-const AdSystem* scriptOwner = nullptr;
-}  // namespace
-
 AdSystem& AdSystem::Install(Engine& engine, AdSdkOptions options) {
   if (AdSystem* existing = Find(engine)) {
     engine.log().Write(LogLevel::Error,
@@ -45,10 +41,8 @@ AdSystem::AdSystem(Engine& engine, AdSdkOptions options)
     : engine_(engine),
       sdk_(std::move(options)),
       audioPause_{&AudioListener::pause, &AudioListener::set_pause} {
-  // A script presses the close button as a player would: only once it is shown. The latest
-  // ad system answers; a second engine's going away leaves it in place.
-  scriptOwner = this;
-  ScriptHooks::Global().overlayClick = [this](const std::string& name, bool* clicked,
+  // A script presses the close button as a player would: only once it is shown.
+  engine_.scriptHooks().overlayClick = [this](const std::string& name, bool* clicked,
                                               std::string* error) {
     if (name != kCloseButtonName) return false;
     *clicked = sdk_.CloseFullscreenAd();
@@ -60,9 +54,7 @@ AdSystem::AdSystem(Engine& engine, AdSdkOptions options)
 }
 
 AdSystem::~AdSystem() {
-  if (scriptOwner != this) return;
-  scriptOwner = nullptr;
-  ScriptHooks::Global().overlayClick = nullptr;
+  engine_.scriptHooks().overlayClick = nullptr;
 }
 
 void AdSystem::BeginFrame() {

@@ -13,9 +13,17 @@ struct DrivingInputValues {
   float turn = 0;       ///< steering, about -1..1, negative to the left
 };
 
+namespace detail {
+inline DrivingInputValues spareDrivingInputs;
+// Kept by the engine whenever the current engine changes, so a read is one load.
+inline DrivingInputValues* currentDrivingInputs = &spareDrivingInputs;
+}  // namespace detail
+
 /// The set of the current engine; with no engine at all (a bare physics world in a benchmark),
 /// one spare set.
-DrivingInputValues& CurrentDrivingInputs();
+inline DrivingInputValues& CurrentDrivingInputs() {
+  return *detail::currentDrivingInputs;
+}
 
 /// One of the four, read and written like a float.
 class DrivingInput {

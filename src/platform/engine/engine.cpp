@@ -16,7 +16,10 @@ std::vector<Engine*>& LiveEngines() {
   static std::vector<Engine*> live;
   return live;
 }
-DrivingInputValues gSpareInputs;
+void SetCurrent(Engine* engine, DrivingInputValues* inputs) {
+  gCurrent = engine;
+  detail::currentDrivingInputs = inputs ? inputs : &detail::spareDrivingInputs;
+}
 
 struct DispatchScope {
   explicit DispatchScope(int& depth) : depth_(depth) { ++depth_; }
@@ -42,10 +45,10 @@ Engine* Engine::TryCurrent() {
 // Only a change is written: with one engine the pointer never moves, so a thread that reads it
 // (a loader) sees a steady value.
 Engine::CurrentScope::CurrentScope(Engine& engine) : saved_(gCurrent) {
-  if (gCurrent != &engine) gCurrent = &engine;
+  if (gCurrent != &engine) SetCurrent(&engine, &engine.drivingInputs_);
 }
 Engine::CurrentScope::~CurrentScope() {
-  if (gCurrent != saved_) gCurrent = saved_;
+  if (gCurrent != saved_) SetCurrent(saved_, saved_ ? &saved_->drivingInputs_ : nullptr);
 }
 
 std::size_t Engine::NewLocalKey() {
@@ -53,13 +56,9 @@ std::size_t Engine::NewLocalKey() {
   return ++next;
 }
 
-DrivingInputValues& CurrentDrivingInputs() {
-  return gCurrent ? gCurrent->drivingInputs() : gSpareInputs;
-}
-
 Engine::Engine(EngineConfig config) : table_(&ObjectTable::Acquire()), config_(std::move(config)) {
   LiveEngines().push_back(this);
-  gCurrent = this;
+  SetCurrent(this, &drivingInputs_);
   // A data folder named by the caller keeps the settings beside the saves (tests, portable
   // runs); the player's default folders keep them apart, as the desktop expects.
   if (config_.configDir.empty())
@@ -84,7 +83,7 @@ Engine::~Engine() {
   live.erase(std::find(live.begin(), live.end(), this));
   // Another engine stays current if it was; else the youngest one left takes over.
   Engine* const after = gCurrent != this ? gCurrent : live.empty() ? nullptr : live.back();
-  gCurrent = this;
+  SetCurrent(this, &drivingInputs_);
   for (auto& s : systems_) s->Shutdown();
   // Tear down as a quit would: OnDisable and OnDestroy for everything, then free.
   std::vector<GameObject*> roots;
@@ -106,7 +105,7 @@ Engine::~Engine() {
   systems_.clear();
   scenes_.reset();
   ObjectTable::Release(*table_);
-  gCurrent = after;
+  SetCurrent(after, after ? &after->drivingInputs_ : nullptr);
 }
 
 // ---------------------------------------------------------------------------- frame

@@ -17,6 +17,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/script_hooks.h"
 #include "platform/engine/settings_store.h"
 #include "platform/engine/time.h"
 
@@ -155,6 +156,9 @@ class Engine {
     return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
+  /// The screenshot and overlay hooks of this engine's world (filled by its systems).
+  ScriptHooks& scriptHooks() { return scriptHooks_; }
+
   // State of the layers above, one per engine (see per_engine.h) -------------------------
   struct LocalState {
     virtual ~LocalState() = default;
@@ -255,6 +259,7 @@ class Engine {
   std::vector<Ref<Component>> batch_;
 
   std::vector<std::unique_ptr<LocalState>> locals_;
+  ScriptHooks scriptHooks_;
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systemsByType_;
 

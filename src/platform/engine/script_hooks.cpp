@@ -43,8 +43,8 @@ bool Fallback(GameObject& go, const char* field, std::string* error) {
 
 }  // namespace
 
-ScriptHooks& ScriptHooks::Global() {
-  static ScriptHooks hooks;
+WidgetHooks& WidgetHooks::Shared() {
+  static WidgetHooks hooks;
   return hooks;
 }
 
@@ -77,17 +77,17 @@ GameObject* FindWidget(Engine& engine, const std::string& name, std::string* err
 }
 
 bool PressWidget(GameObject& widget, std::string* error) {
-  if (auto& h = ScriptHooks::Global().press) return h(widget, error);
+  if (auto& h = WidgetHooks::Shared().press) return h(widget, error);
   return Fallback(widget, "onPointerDown", error);
 }
 
 bool ReleaseWidget(GameObject& widget, std::string* error) {
-  if (auto& h = ScriptHooks::Global().release) return h(widget, error);
+  if (auto& h = WidgetHooks::Shared().release) return h(widget, error);
   return Fallback(widget, "onPointerUp", error);
 }
 
 bool ClickWidget(GameObject& widget, std::string* error) {
-  if (auto& h = ScriptHooks::Global().click) return h(widget, error);
+  if (auto& h = WidgetHooks::Shared().click) return h(widget, error);
   bool has = false;
   for (auto& c : widget.components()) has = has || FindEventField(*c, "onClick") != nullptr;
   if (!has) {
@@ -101,8 +101,14 @@ bool ClickWidget(GameObject& widget, std::string* error) {
   return true;
 }
 
+ScreenshotOutcome TakeScreenshot(Engine& engine, const std::string& file, std::string* error) {
+  if (auto& h = engine.scriptHooks().screenshot) return h(file, error);
+  if (error) *error = "no renderer to take a screenshot";
+  return ScreenshotOutcome::kNoRenderer;
+}
+
 ScreenshotOutcome TakeScreenshot(const std::string& file, std::string* error) {
-  if (auto& h = ScriptHooks::Global().screenshot) return h(file, error);
+  if (Engine* e = Engine::TryCurrent()) return TakeScreenshot(*e, file, error);
   if (error) *error = "no renderer to take a screenshot";
   return ScreenshotOutcome::kNoRenderer;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Pointer touches and screenshots for the script runner and the test world. The UI layer fills
-// the pointer hooks (a real press through its event system), the render layer the screenshot.
-// Without a UI hook a touch invokes the object's "onPointerDown", "onPointerUp" and "onClick"
-// Event fields directly, so scripts run before any widget exists.
+// the pointer hooks (a real press through its event system) while its types are registered: they
+// work the same in every engine. What only one world can answer, its frame and what its ad layer
+// draws over it, is each engine's own (Engine::scriptHooks()). Without a UI hook a touch invokes
+// the object's "onPointerDown", "onPointerUp" and "onClick" Event fields directly, so scripts run
+// before any widget exists.
 #include <functional>
 #include <string>
 
@@ -13,11 +15,18 @@ class GameObject;
 
 enum class ScreenshotOutcome { kSaved, kNoRenderer, kFailed };
 
-struct ScriptHooks {
+/// Shared by every engine, set only while the types are registered.
+struct WidgetHooks {
   std::function<bool(GameObject& widget, std::string* error)> press;
   std::function<bool(GameObject& widget, std::string* error)> release;
   /// Pointer down, up and click on the widget.
   std::function<bool(GameObject& widget, std::string* error)> click;
+
+  static WidgetHooks& Shared();
+};
+
+/// One engine's: filled by the systems of its world (renderer or window, ad layer).
+struct ScriptHooks {
   /// Saves the frame to `file`. Without a way to draw at all it answers kNoRenderer (a script
   /// step goes on with a warning); a frame that cannot be written is kFailed.
   std::function<ScreenshotOutcome(const std::string& file, std::string* error)> screenshot;
@@ -25,8 +34,6 @@ struct ScriptHooks {
   /// "AdClose"). False when `name` is none of its own; otherwise true, with `*clicked` saying
   /// whether the press did its work and `*error` why not.
   std::function<bool(const std::string& name, bool* clicked, std::string* error)> overlayClick;
-
-  static ScriptHooks& Global();
 };
 
 /// The active object a pointer step means: by name, or "@Method" for the active object one of
@@ -38,6 +45,8 @@ GameObject* FindActive(Engine& engine, const std::string& query);
 bool PressWidget(GameObject& widget, std::string* error);
 bool ReleaseWidget(GameObject& widget, std::string* error);
 bool ClickWidget(GameObject& widget, std::string* error);
+/// Saves `engine`'s frame (the current engine's without one).
+ScreenshotOutcome TakeScreenshot(Engine& engine, const std::string& file, std::string* error);
 ScreenshotOutcome TakeScreenshot(const std::string& file, std::string* error);
 
 }  // namespace engine

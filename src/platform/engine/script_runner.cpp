@@ -211,7 +211,7 @@ bool ScriptRunner::Run(Step& s) {
   if (s.verb == "click" || s.verb == "press" || s.verb == "release") {
     std::string why;
     bool clicked = false;
-    if (auto& overlay = ScriptHooks::Global().overlayClick;
+    if (auto& overlay = engine_.scriptHooks().overlayClick;
         s.verb == "click" && overlay && overlay(s.args[0], &clicked, &why))
       return clicked || Fail(s, why);
     GameObject* go = FindWidget(engine_, s.args[0], &why);
@@ -251,7 +251,7 @@ bool ScriptRunner::Run(Step& s) {
   }
   if (s.verb == "screenshot") {
     std::string why;
-    switch (TakeScreenshot(s.args[0], &why)) {
+    switch (TakeScreenshot(engine_, s.args[0], &why)) {
       case ScreenshotOutcome::kSaved:
         break;
       case ScreenshotOutcome::kNoRenderer:

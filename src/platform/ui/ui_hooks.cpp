@@ -100,7 +100,7 @@ std::unique_ptr<Transform> MakeRectTransform(const nlohmann::json& rect, std::st
 void InstallUiHooks() {
   SetRectTransformFactory(MakeRectTransform);
 
-  ScriptHooks& hooks = ScriptHooks::Global();
+  WidgetHooks& hooks = WidgetHooks::Shared();
   hooks.press = UiPressWidget;
   hooks.release = UiReleaseWidget;
   hooks.click = UiClickWidget;

@@ -96,13 +96,14 @@ TEST_F(ScriptTest, FailingStepsNameFileLineAndReason) {
        "script error: s.txt:2: screenshot /nonexistent-folder/x.png: cannot write", 0},
   };
   // A renderer that cannot write the file, as a real one answers for a missing folder.
-  ScriptHooks::Global().screenshot = [](const std::string&, std::string* why) {
+  world.engine().scriptHooks().screenshot = [](const std::string&, std::string* why) {
     *why = "cannot write";
     return ScreenshotOutcome::kFailed;
   };
   struct Unhook {
-    ~Unhook() { ScriptHooks::Global().screenshot = nullptr; }
-  } unhook;
+    Engine& engine;
+    ~Unhook() { engine.scriptHooks().screenshot = nullptr; }
+  } unhook{world.engine()};
   for (const Case& c : cases) {
     long long before = world.engine().frameCount();
     EXPECT_EQ(Run(c.script), ScriptRunner::Status::Failed) << c.script;
@@ -149,17 +150,17 @@ TEST_F(ScriptTest, KeyTapIsDownForExactlyOneFrameAndGoneWaitsForTheObjectToGo) {
 
 TEST_F(ScriptTest, PointerStepsUseTheInstalledHooks) {
   std::vector<std::string> seen;
-  ScriptHooks saved = ScriptHooks::Global();
-  ScriptHooks::Global().click = [&](GameObject& go, std::string*) {
+  WidgetHooks saved = WidgetHooks::Shared();
+  WidgetHooks::Shared().click = [&](GameObject& go, std::string*) {
     seen.push_back("click " + go.name);
     return true;
   };
-  ScriptHooks::Global().press = [&](GameObject& go, std::string*) {
+  WidgetHooks::Shared().press = [&](GameObject& go, std::string*) {
     seen.push_back("press " + go.name);
     return true;
   };
   auto st = Run("press Menu\nclick Play\nscreenshot shot.png\n");
-  ScriptHooks::Global() = saved;
+  WidgetHooks::Shared() = saved;
   EXPECT_EQ(st, ScriptRunner::Status::Finished);
   EXPECT_EQ(seen, (std::vector<std::string>{"press Menu", "click Play"}));
   EXPECT_FALSE(std::count(Calls().begin(), Calls().end(), "Menu.Say(play)"))
