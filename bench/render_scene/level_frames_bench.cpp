@@ -134,6 +134,7 @@ void BM_LevelFrame(benchmark::State& state, int level) {
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["triangles"] = static_cast<double>(stats.triangles);
   state.counters["scale"] = frames->dynamicScale();
+  state.counters["mesh_programs"] = static_cast<double>(frames->renderer().MeshProgramsCompiled());
   context->MakeCurrent();
   frames.reset();
 }

@@ -85,6 +85,8 @@ bool Renderer::Init(std::string& error) {
   overlayScreen_ = u(overlayProgram_, "uScreen");
   overlayImage_ = u(overlayProgram_, "uImage");
   overlayAtlas_ = u(overlayProgram_, "uAtlas");
+  overlayImageUsed_ = u(overlayProgram_, "uImageUsed");
+  overlayAtlasUsed_ = u(overlayProgram_, "uAtlasUsed");
 
   gl::GenBuffers(1, &instanceBuffer_);
   gl::GenVertexArrays(1, &emptyVao_);
@@ -1024,6 +1026,8 @@ void Renderer::RenderOverlay(const OverlayList& overlay, int width, int height) 
     gl::BindTexture(GL_TEXTURE_2D, b.atlas ? AtlasTextureFor(*b.atlas) : whiteTexture_);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, image ? image->name : whiteTexture_);
+    gl::Uniform1i(overlayImageUsed_, image ? 1 : 0);
+    gl::Uniform1i(overlayAtlasUsed_, b.atlas ? 1 : 0);
     if (b.clipped) {
       // Clip rectangles come top-left based; GL's scissor counts from the bottom.
       int cx = static_cast<int>(std::floor(b.clip.x));

@@ -235,7 +235,8 @@ class Renderer {
   struct SkyUniforms {
     GLint right, up, forward, gradient, top, horizon, bottom;
   } su_{};
-  GLint overlayScreen_ = -1, overlayImage_ = -1, overlayAtlas_ = -1;
+  GLint overlayScreen_ = -1, overlayImage_ = -1, overlayAtlas_ = -1, overlayImageUsed_ = -1,
+        overlayAtlasUsed_ = -1;
 
   // Per-frame scratch, kept for its capacity.
   std::vector<uint32_t> cameraOrder_;

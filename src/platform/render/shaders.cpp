@@ -125,12 +125,20 @@ in vec4 vColor;
 flat in int vMode;
 uniform sampler2D uImage;
 uniform sampler2D uAtlas;
+uniform int uImageUsed;  // 0: the batch has no picture (its image quads are plain colour)
+uniform int uAtlasUsed;  // 0: the batch has no text
 out vec4 fragColor;
 void main() {
+  // Every pixel runs every mode's code on a software rasteriser; only lookups behind a uniform
+  // test are skipped, so a batch without a picture or text makes none.
+  vec4 image = vec4(1.0);
+  float cover = 1.0;
+  if (uImageUsed != 0) image = texture(uImage, vUv);
+  if (uAtlasUsed != 0) cover = texture(uAtlas, vUv).r;
   if (vMode == 0) {
-    fragColor = vColor * texture(uImage, vUv);
+    fragColor = vColor * image;
   } else if (vMode == 1) {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+    fragColor = vec4(vColor.rgb, vColor.a * cover);
   } else {
     fragColor = vColor;
   }
