@@ -54,6 +54,13 @@ double ProcessCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// In a function of its own so a profiler can be told to count only the drawing:
+// valgrind --tool=callgrind --toggle-collect='*Renderer::Render(*' --toggle-collect='*FinishFrame*'
+// (textures a frame loads on the way are left out that way).
+[[gnu::noinline]] void FinishFrame() {
+  engine::render::gl::Finish();
+}
+
 void BM_LevelFrame(benchmark::State& state, int level) {
   game::GameManager::directStartLevel = level;
   game::GameManager::directStartMode = 0;
@@ -98,7 +105,7 @@ void BM_LevelFrame(benchmark::State& state, int level) {
     world.StepFrames(1);
     auto t1 = Clock::now();
     frames->Draw(1280, 720);
-    engine::render::gl::Finish();
+    FinishFrame();
     const double wall = millis(Clock::now() - t0);
     stillRedraws += frames->renderer().Stats().stillShadowRenders;
     // The first frame also builds the level's meshes, textures and shaders on the GPU.
@@ -116,6 +123,8 @@ void BM_LevelFrame(benchmark::State& state, int level) {
   state.counters["first_ms"] = first;
   state.counters["logic_ms"] = logic[logic.size() / 2];
   state.counters["cpu_ms"] = cpu[cpu.size() / 2];
+  // Other work on the machine only ever adds time: the fast frames compare best between runs.
+  state.counters["cpu_p10_ms"] = cpu[cpu.size() / 10];
   state.counters["still_redraws"] = stillRedraws;
   std::sort(ms.begin(), ms.end());
   state.counters["median_ms"] = ms[ms.size() / 2];

@@ -208,6 +208,9 @@ void WindowApp::NoteFrameShown() {
   const engine::Scene* scene = engine_.scenes().activeScene();
   const int index = scene ? scene->buildIndex : -1;
   if (index == shownScene_) return;
+  // While a new scene's objects start, the window keeps showing the frame before the change: the
+  // scene is shown once its own picture is.
+  if (engine::FrameRenderer* frames = render_->frames(); frames && frames->lastDrawHeld()) return;
   shownScene_ = index;
   // On the monotonic clock, so that a launch-time measurement outside can subtract its own start.
   timespec now{};

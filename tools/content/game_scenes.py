@@ -164,8 +164,10 @@ def game2():
     ]
     lamps = [wall_lamp("WallLamp%d" % i, x, z, lit)
              for i, (x, z, lit) in enumerate(WALL_LAMPS)]
-    signs = [shape("LevelSign%d" % i, "box", "SignBlue", pos=[x, 2.4, z], scale=[0.1, 0.9, 1.4])
-             for i, (x, z) in enumerate([(-37.6, -28), (37.6, 20)])]
+    # Each shows the deck its box's +x face (the one its lettering reads right on).
+    signs = [shape("LevelSign%d" % i, "box", "SignBlue", pos=[x, 2.4, z], rot=[0, yaw, 0],
+                   scale=[0.1, 0.9, 1.4])
+             for i, (x, z, yaw) in enumerate([(-37.6, -28, 0), (37.6, 20, 180)])]
     stripes = [shape("Stripe%d" % i, "box", "Kerb", pos=[x, 0.3, z], scale=[0.05, 0.6, 8])
                for i, (x, z) in enumerate([(-37.65, -2), (37.65, -2)])]
     lower = env("LowerDeck", "lowerDeck", walls + lamps + signs + stripes)
@@ -174,7 +176,9 @@ def game2():
         solid("ParapetSouth", [0, 0.55, -60], [76, 1.1, 0.4], "Concrete"),
         solid("ParapetWest", [-38, 0.55, -8], [0.4, 1.1, 104], "Concrete"),
         solid("ParapetEast", [38, 0.55, -8], [0.4, 1.1, 104], "Concrete"),
-        solid("StairTower", [-34, 4, 40], [6, 8, 6], "GarageWall"),
+        # Drawn with its own model (make_prop_models.py) inside its unit collider.
+        obj("StairTower", pos=[-34, 4, 40], scale=[6, 8, 6], comps=[
+            box([1, 1, 1]), {"type": "MeshRenderer", "mesh": "Models/StairTower"}]),
         building("Skyline0", -60, 80, 30, 40, 20, "BuildingA"),
         building("Skyline1", 10, 95, 40, 28, 20, "BuildingB"),
         building("Skyline2", 70, 60, 24, 52, 24, "BuildingA"),
@@ -245,8 +249,8 @@ def game3():
     quay = env("Quay", "quay", [
         shape("Water", "box", "Water", pos=[0, -0.3, 95], scale=[300, 0.2, 100], shadows=False),
         solid("QuayEdge", [0, 0.25, 45.2], [120, 0.5, 0.6], "Kerb"),
-        shape("ShipHull", "box", "ShipHull", pos=[10, 4, 66], scale=[90, 10, 18]),
-        shape("ShipBridge", "box", "BuildingA", pos=[40, 12, 66], scale=[12, 8, 14]),
+        # Hull, cargo and bridge in one model (make_prop_models.py), moored off the quay.
+        obj("Ship", pos=[10, 4, 66], comps=[{"type": "MeshRenderer", "mesh": "Models/Ship"}]),
         crane("CraneA", -20, 55), crane("CraneB", 25, 55),
     ] + [lamp_post("QuayLamp%d" % i, x, 42, height=8, lit=True, face=(x, 0))
          for i, x in enumerate((-30, -10, 10, 30))]

@@ -31,8 +31,6 @@ MATERIALS = {
     # At night the offices' windows are lit.
     "OfficeNight": {"color": "#8E98A2FF", "mainTexture": "Textures/facade", "textureScale": [4, 2],
                     "emissionColor": "#FFD89AFF", "emissionMap": "Textures/facade_glow"},
-    "Trunk": {"color": "#5B4331FF"},
-    "Crown": {"color": "#2F6B3AFF"},
     # A board every 25 cm along the 80 m fence.
     "Fence": {"color": "#A48A6CFF", "mainTexture": "Textures/fence", "textureScale": [80, 1]},
     "ParkedPlum": {"color": "#6B2A44FF", "smoothness": 0.75, "reflectivity": 0.2},
@@ -62,7 +60,8 @@ MATERIALS = {
     "GarageDoor": {"color": "#C7CBD0FF", "mainTexture": "Textures/shutter", "textureScale": [1, 3],
                    "smoothness": 0.3},
     "LampGlow": {"color": "#FFF1C8FF", "emissionColor": "#FFE2A0FF"},
-    "SignBlue": {"color": "#1F5FB0FF", "emissionColor": "#0C2850FF"},
+    "SignBlue": {"color": "#FFFFFFFF", "mainTexture": "Textures/level_sign",
+                 "emissionColor": "#2A3440FF"},
     # Corrugated steel, a rib every 10 cm along the box's faces.
     "ContainerRed": {"color": "#B8382AFF", "mainTexture": "Textures/container", "textureScale": [6, 1]},
     "ContainerBlue": {"color": "#2A60A6FF", "mainTexture": "Textures/container", "textureScale": [6, 1]},
@@ -71,17 +70,18 @@ MATERIALS = {
                         "textureScale": [6, 1]},
     "Crane": {"color": "#D9A421FF"},
     "BeaconRed": {"color": "#FF3020FF", "emissionColor": "#FF2010FF"},
-    "Window": {"color": "#2B3A4AFF", "emissionColor": "#3A3320FF"},
+    "Window": {"color": "#E2E8EEFF", "mainTexture": "Textures/window", "emissionColor": "#3A3320FF"},
     "Water": {"color": "#0E2230FF"},
-    "ShipHull": {"color": "#3A2A2AFF"},
     "YardConcrete": {"color": "#7A7C80FF", "mainTexture": "Textures/concrete",
                      "textureScale": [60, 60], "smoothness": 0.1},
     "MoonDisc": {"color": "#E6ECFFFF", "unlit": True},
-    "HouseA": {"color": "#D8CDB8FF"},
-    "HouseB": {"color": "#B5674DFF"},
-    "HouseC": {"color": "#9DB2BFFF"},
+    # A house wall's box maps one repeat every 2 m or so on its front (10 m by 6 m).
+    "HouseA": {"color": "#E6DCC6FF", "mainTexture": "Textures/siding", "textureScale": [5, 3]},
+    "HouseB": {"color": "#B8664CFF", "mainTexture": "Textures/brick", "textureScale": [4, 2.5]},
+    "HouseC": {"color": "#A6BCC9FF", "mainTexture": "Textures/siding", "textureScale": [5, 3]},
+    "Gatehouse": {"color": "#B8664CFF", "mainTexture": "Textures/brick", "textureScale": [1.2, 1]},
     "Roof": {"color": "#4E3B36FF"},
-    "Door": {"color": "#5A3A22FF"},
+    "Door": {"color": "#7A4A2CFF", "mainTexture": "Textures/door"},
     "Grass": {"color": "#4F7F3AFF"},
     "Hedge": {"color": "#B4C8B0FF", "mainTexture": "Textures/hedge", "textureScale": [4, 1]},
 }

@@ -243,7 +243,8 @@ def barrier(x, z, span, heading=0, warn=True):
         obstacle("GateRight", [gr[0], 0.6, gr[1]], [0.3, 1.2, 4], "Wall", rot=[0, heading, 0]),
         obj("Barrier", pos=[px, 0, pz], rot=[0, heading, 0], comps=[
             {"type": "Animator", "controller": "Anim/Barrier"}, {"type": "Parking"}], children=[
-            shape("Post", "box", "Post", pos=[0, 0.55, 0], scale=[0.25, 1.1, 0.25]),
+            obj("Post", pos=[0, 0.55, 0], scale=[0.25, 1.1, 0.25], comps=[
+                {"type": "MeshRenderer", "mesh": "Models/BarrierPost"}]),
             obj("Pivot", pos=[0, 1.0, 0], children=[
                 obstacle("Arm", [span / 2, 0, 0], [span - 0.2, 0.15, 0.15], "BarrierArm")])]),
     ]
@@ -264,8 +265,9 @@ def building(name, x, z, w, h, d, material="BuildingA"):
 def tree(name, x, z):
     return obj(name, pos=[x, 0, z], comps=[
         {"type": "CapsuleCollider", "radius": 0.35, "height": 4, "center": [0, 2, 0]}], children=[
-        shape("Trunk", "cylinder", "Trunk", pos=[0, 2, 0], scale=[0.7, 2, 0.7]),
-        shape("Crown", "sphere", "Crown", pos=[0, 4.6, 0], scale=[3.2, 3.0, 3.2])])
+        # One model for every tree (make_prop_models.py), each turned its own way.
+        obj("Tree", rot=[0, sum(map(ord, name)) * 47 % 360, 0],
+            comps=[{"type": "MeshRenderer", "mesh": "Models/Tree"}])])
 
 
 # The lamp post model (tools/models/make_models.py) is 5 m high, its lamp on an arm 1.25 m out
@@ -292,13 +294,18 @@ def lamp_post(name, x, z, height=6, lit=False, face=(0.0, 0.0)):
 
 
 def house(name, x, z, w, d, material, heading=0):
-    """A two-storey house with a pitched roof, its front towards local -z."""
+    """A two-storey house with a pitched roof, its front (door and windows) towards local +z:
+    `heading` turns it to face the street."""
     return obj(name, pos=[x, 0, z], rot=[0, heading, 0], children=[
         solid("Walls", [0, 3, 0], [w, 6, d], material),
         shape("Roof", "Models/Roof", "Roof", pos=[0, 7.2, 0], scale=[w + 0.6, 2.4, d + 0.6]),
-        shape("Door", "box", "Door", pos=[0, 1.1, -d / 2 - 0.02], scale=[1.1, 2.2, 0.06]),
-        shape("WindowL", "box", "Window", pos=[-w / 4, 4, -d / 2 - 0.02], scale=[1.4, 1.2, 0.06]),
-        shape("WindowR", "box", "Window", pos=[w / 4, 4, -d / 2 - 0.02], scale=[1.4, 1.2, 0.06])])
+        shape("Door", "box", "Door", pos=[0, 1.1, d / 2 + 0.02], scale=[1.1, 2.2, 0.06]),
+        shape("WindowL", "box", "Window", pos=[-w / 4, 4, d / 2 + 0.02], scale=[1.4, 1.2, 0.06]),
+        shape("WindowR", "box", "Window", pos=[w / 4, 4, d / 2 + 0.02], scale=[1.4, 1.2, 0.06]),
+        shape("WindowDownL", "box", "Window", pos=[-w / 4, 1.5, d / 2 + 0.02],
+              scale=[1.4, 1.2, 0.06]),
+        shape("WindowDownR", "box", "Window", pos=[w / 4, 1.5, d / 2 + 0.02],
+              scale=[1.4, 1.2, 0.06])])
 
 
 # A level's files -------------------------------------------------------------------------------

@@ -378,7 +378,7 @@ def gatehouse(x, z):
     """The gate keeper's hut on the island: walls, a gable roof, a window towards the lane (+x)
     and a door at the back (-z)."""
     return obj("Gatehouse", pos=[x, 0, z], children=[
-        shape("Walls", "box", "HouseB", pos=[0, 1.3, 0], scale=[3, 2.6, 3]),
+        shape("Walls", "box", "Gatehouse", pos=[0, 1.3, 0], scale=[3, 2.6, 3]),
         shape("Roof", "Models/Roof", "Roof", pos=[0, 3.1, 0], rot=[0, 90, 0],
               scale=[3.4, 1.0, 3.4]),
         shape("Window", "box", "Window", pos=[1.52, 1.5, 0], scale=[0.06, 0.9, 1.6]),

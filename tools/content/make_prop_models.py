@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the models of the levels' moving props, assets/Resources/Models/Trolley.glb and
-Forklift.glb, and the houses' gable roof Roof.glb, with the stdlib glTF writer of tools/models:
+Forklift.glb, and of their scenery (Roof, BarrierPost, StairTower, Tree, Ship), with the stdlib
+glTF writer of tools/models:
 
     tools/content/make_prop_models.py          # write the models
     tools/content/make_prop_models.py --check  # fail if a committed model differs from what this
@@ -20,7 +21,14 @@ basket, the forklift's paint and its lamps).
             overhead guard, seat and wheel, the mast with its fork carriage lowered, two forks,
             headlamps and an amber beacon that glow (the yard is dark).
   Roof      a gable roof filling the unit box (ridge along x), scaled to a house and painted by
-            its renderer's material."""
+            its renderer's material.
+  BarrierPost  a barrier's drive cabinet filling the unit box, scaled to the post.
+  StairTower  the roof deck's stair tower filling the unit box, scaled to the tower.
+  Ship      the container ship at the quay, hull, deck cargo and bridge, at its true size.
+  Tree      a broadleaf tree drawn at its true size from its foot, its crown about 2 m round
+            between 3 and 6.3 m up; its collider is the trunk's capsule on the object that
+            plants it."""
+import math
 import os
 import sys
 
@@ -272,9 +280,267 @@ def roof(sx, sy, sz):
     return m, [m.node("Roof", mesh=m.mesh("Roof", merged(parts)))]
 
 
-MAKERS = {"Trolley": trolley, "Forklift": forklift, "Roof": roof}
+def _unit(v):
+    n = sum(c * c for c in v) ** 0.5
+    return tuple(c / n for c in v)
+
+
+def _wobble(v, seed):
+    """A repeatable number in [-1, 1] for a point, so the clumps are lumpy but the same each run."""
+    h = (int(round(v[0] * 997)) * 73856093) ^ (int(round(v[1] * 991)) * 19349663) ^ \
+        (int(round(v[2] * 983)) * 83492791) ^ (seed * 2654435761)
+    return ((h & 0xFFFF) / 32767.5) - 1.0
+
+
+def _ball():
+    """A once-subdivided icosahedron: 80 faces, the unit sphere's points."""
+    t = (1 + 5 ** 0.5) / 2
+    pts = [_unit(p) for p in ((-1, t, 0), (1, t, 0), (-1, -t, 0), (1, -t, 0), (0, -1, t),
+                              (0, 1, t), (0, -1, -t), (0, 1, -t), (t, 0, -1), (t, 0, 1),
+                              (-t, 0, -1), (-t, 0, 1))]
+    faces = [(0, 11, 5), (0, 5, 1), (0, 1, 7), (0, 7, 10), (0, 10, 11), (1, 5, 9), (5, 11, 4),
+             (11, 10, 2), (10, 7, 6), (7, 1, 8), (3, 9, 4), (3, 4, 2), (3, 2, 6), (3, 6, 8),
+             (3, 8, 9), (4, 9, 5), (2, 4, 11), (6, 2, 10), (8, 6, 7), (9, 8, 1)]
+    out = []
+    for a, b, c in faces:
+        pa, pb, pc = pts[a], pts[b], pts[c]
+        ab = _unit([(pa[i] + pb[i]) / 2 for i in range(3)])
+        bc = _unit([(pb[i] + pc[i]) / 2 for i in range(3)])
+        ca = _unit([(pc[i] + pa[i]) / 2 for i in range(3)])
+        out += [(pa, ab, ca), (ab, pb, bc), (ca, bc, pc), (ab, bc, ca)]
+    return out
+
+
+LEAF_DARK = (0.13, 0.30, 0.12)
+LEAF_LIGHT = (0.30, 0.52, 0.20)
+BARK = (0.36, 0.26, 0.18, 1.0)
+
+
+def clump(material, centre, radius, seed):
+    """A lumpy ball of leaves: faceted, each face its own shade of green, darker underneath
+    (where the crown shades itself) and lighter on top."""
+    pos, nor, col, idx = [], [], [], []
+    for face in _ball():
+        corners = []
+        for v in face:
+            r = radius * (1 + 0.16 * _wobble(v, seed))
+            corners.append(tuple(centre[i] + v[i] * r * (0.9 if i == 1 else 1.0)
+                                 for i in range(3)))
+        mid = _unit([sum(v[i] for v in face) for i in range(3)])
+        e1 = [corners[1][i] - corners[0][i] for i in range(3)]
+        e2 = [corners[2][i] - corners[0][i] for i in range(3)]
+        flat = _unit(cross(e1, e2))
+        if sum(flat[i] * mid[i] for i in range(3)) < 0:
+            flat = tuple(-c for c in flat)
+        # Half the face's own normal, half the ball's: facets show, the clump still reads round.
+        n = _unit([flat[i] + mid[i] for i in range(3)])
+        light = 0.5 + 0.5 * mid[1]
+        k = min(1.0, max(0.0, 0.25 + 0.6 * light + 0.2 * _wobble(mid, seed + 7)))
+        shade = tuple(LEAF_DARK[i] + (LEAF_LIGHT[i] - LEAF_DARK[i]) * k for i in range(3))
+        base = len(pos)
+        pos += corners
+        nor += [n] * 3
+        col += [shade + (1.0,)] * 3
+        idx += [base, base + 1, base + 2]
+    return Primitive(material, pos, nor, [(0, 0)] * len(pos), idx, col)
+
+
+def trunk(material, height, r0, r1, segments=6):
+    """A tapering six-sided trunk from the ground up into the crown."""
+    pos, nor, idx = [], [], []
+    for k in range(segments):
+        a0, a1 = 2 * math.pi * k / segments, 2 * math.pi * (k + 1) / segments
+        am = (a0 + a1) / 2
+        n = (math.sin(am), 0.12, math.cos(am))
+        base = len(pos)
+        pos += [(math.sin(a0) * r0, 0.0, math.cos(a0) * r0),
+                (math.sin(a1) * r0, 0.0, math.cos(a1) * r0),
+                (math.sin(a1) * r1, height, math.cos(a1) * r1),
+                (math.sin(a0) * r1, height, math.cos(a0) * r1)]
+        nor += [_unit(n)] * 4
+        idx += [base, base + 1, base + 2, base, base + 2, base + 3]
+    return Primitive(material, pos, nor, [(0, 0)] * len(pos), idx, [BARK] * len(pos))
+
+
+# The crown's clumps (centre, radius), about 4.6 m up.
+CLUMPS = [((0.0, 4.75, 0.0), 1.35), ((0.75, 4.2, 0.35), 1.0), ((-0.65, 4.3, -0.5), 1.0),
+          ((-0.2, 5.35, 0.15), 0.9)]
+
+
+def tree(sx, sy, sz):
+    """A broadleaf tree standing on its origin (the ground at its trunk): a tapering trunk and
+    a crown of four leafy clumps, one vertex-coloured material, about 350 triangles, since the
+    lot and the streets plant a dozen of them."""
+    m = Model()
+    leaves = m.material("Tree", roughness=0.9)
+    parts = [trunk(leaves, 4.4, 0.3, 0.15)]
+    parts += [clump(leaves, c, r, i + 1) for i, (c, r) in enumerate(CLUMPS)]
+    # A branch to each side clump, so they hang on the trunk.
+    for c, _ in CLUMPS[1:3]:
+        parts.append(bar((0, 3.2, 0), (c[0] * 0.8, c[1] - 0.2, c[2] * 0.8), 0.12, leaves,
+                         BARK))
+    shifted = [Primitive(p.material, [(v[0], v[1] - sy / 2, v[2]) for v in p.positions],
+                         p.normals, p.uvs, p.indices, p.colors) for p in parts]
+    check_inside("Tree", shifted, (sx, sy, sz))
+    return m, [m.node("Tree", mesh=m.mesh("Tree", merged(parts)))]
+
+
+POST_BODY = (0.93, 0.74, 0.16, 1.0)
+POST_TRIM = (0.16, 0.16, 0.17, 1.0)
+POST_LAMP = (1.0, 0.45, 0.1, 1.0)
+
+
+def barrier_post(sx, sy, sz):
+    """A barrier's drive cabinet filling the unit box (scaled to the post): a dark plinth, a
+    yellow cabinet with a dark hatch on each side, a dark cap with the hinge boss the arm turns
+    on, and an amber lamp on top."""
+    m = Model()
+    paint = m.material("BarrierPost", metallic=0.2, roughness=0.5)
+    lo, hi = -sy / 2, sy / 2
+    parts = [
+        box((0, lo + 0.04, 0), (sx, 0.08, sz), paint, color=POST_TRIM),
+        box((0, 0.0, 0), (sx * 0.86, sy - 0.16, sz * 0.86), paint, color=POST_BODY),
+        box((0, hi - 0.05, 0), (sx, 0.06, sz), paint, color=POST_TRIM),
+        box((0, hi - 0.012, 0), (sx * 0.4, 0.024, sz * 0.4), paint, color=POST_LAMP),
+    ]
+    # Hatches on all four faces, standing just proud of the cabinet.
+    for x, z, w, d in ((0.44, 0, 0.02, 0.6), (-0.44, 0, 0.02, 0.6), (0, 0.44, 0.6, 0.02),
+                       (0, -0.44, 0.6, 0.02)):
+        parts.append(box((x, -0.08, z), (w, 0.5, d), paint, color=POST_TRIM))
+    check_inside("BarrierPost", parts, (sx, sy, sz))
+    return m, [m.node("BarrierPost", mesh=m.mesh("BarrierPost", merged(parts)))]
+
+
+ANTIFOUL = (0.45, 0.12, 0.10, 1.0)
+HULL = (0.16, 0.20, 0.27, 1.0)
+SHEER = (0.85, 0.85, 0.82, 1.0)
+DECK = (0.30, 0.32, 0.30, 1.0)
+WHITE = (0.86, 0.87, 0.86, 1.0)
+BOXES = [(0.62, 0.18, 0.13, 1.0), (0.16, 0.34, 0.58, 1.0), (0.2, 0.46, 0.28, 1.0),
+         (0.85, 0.46, 0.12, 1.0), (0.7, 0.7, 0.68, 1.0)]
+# The hull's stations from stern (+x) to bow (-x): x, half beam at the deck and at the keel.
+STATIONS = [(45.0, 7.5, 5.5), (40.0, 9.0, 7.5), (-22.0, 9.0, 7.5), (-34.0, 7.5, 4.5),
+            (-41.0, 4.5, 1.2), (-45.0, 0.6, 0.3)]
+
+
+def hull_band(material, y0, y1, color):
+    """The hull's sides between heights y0 and y1 (the hull from -5 to 5), lofted along the
+    stations; the beam narrows towards the keel."""
+    def beam(st, y):
+        k = (y + 5) / 10
+        return st[2] + (st[1] - st[2]) * k
+    pos, nor, idx = [], [], []
+    for a, b in zip(STATIONS, STATIONS[1:]):
+        for side in (-1, 1):
+            q = [(a[0], y0, side * beam(a, y0)), (b[0], y0, side * beam(b, y0)),
+                 (b[0], y1, side * beam(b, y1)), (a[0], y1, side * beam(a, y1))]
+            e1 = [q[1][i] - q[0][i] for i in range(3)]
+            e2 = [q[3][i] - q[0][i] for i in range(3)]
+            n = _unit(cross(e1, e2))
+            if n[2] * side < 0:
+                n = tuple(-c for c in n)
+            base = len(pos)
+            pos += q
+            nor += [n] * 4
+            idx += [base, base + 1, base + 2, base, base + 2, base + 3]
+    return Primitive(material, pos, nor, [(0, 0)] * len(pos), idx, [color] * len(pos))
+
+
+def ship(sx, sy, sz):
+    """A container ship moored along the quay, its origin the middle of the hull's box
+    (90 x 10 x 18 m, bow towards the world's -x): a lofted hull, dark above a red boot-top with
+    a white line at the deck edge, containers stowed on deck, and aft the white bridge with its lit
+    windows, wings and funnel (the bridge stands 8 m over the deck)."""
+    m = Model()
+    paint = m.material("Ship", roughness=0.7)
+    lit = m.material("ShipWindows", color=srgb(0.9, 0.85, 0.7), emissive=srgb(0.9, 0.78, 0.5)[:3])
+    parts = [hull_band(paint, -5.0, -3.6, ANTIFOUL), hull_band(paint, -3.6, 4.4, HULL),
+             hull_band(paint, 4.4, 5.0, SHEER)]
+    # The deck: a strip across each pair of stations, and the stern's transom.
+    for a, b in zip(STATIONS, STATIONS[1:]):
+        parts.append(quad(paint, [(a[0], 5.0, -a[1]), (b[0], 5.0, -b[1]), (b[0], 5.0, b[1]),
+                                  (a[0], 5.0, a[1])], (0, 1, 0), color=DECK))
+    st = STATIONS[0]
+    parts.append(quad(paint, [(st[0], -5.0, -st[2]), (st[0], -5.0, st[2]), (st[0], 5.0, st[1]),
+                              (st[0], 5.0, -st[1])], (1, 0, 0), color=HULL))
+    # Containers: bays of three stacks two or three high between the bow and the bridge.
+    k = 0
+    for x in range(-30, 20, 7):
+        for z in (-5.2, -2.6, 0.0, 2.6, 5.2):
+            h = 2 + (k * 5) % 3 // 2
+            parts.append(box((x, 5 + h * 1.3, z), (6.0, h * 2.6, 2.4), paint,
+                             color=BOXES[k % len(BOXES)]))
+            k += 1
+    # The bridge: the block, its window band towards the bow and sides, the wings, the funnel.
+    parts += [
+        box((30.5, 7.0, 0), (9.0, 4.0, 13.0), paint, color=WHITE),
+        box((30.0, 10.5, 0), (8.0, 3.0, 12.0), paint, color=WHITE),
+        box((29.5, 12.9, 0), (7.0, 1.6, 18.0), paint, color=WHITE),
+        box((33.5, 8.0, 0), (3.0, 6.0, 3.0), paint, color=WHITE),
+        box((36.5, 8.5, 0), (3.0, 7.0, 3.4), paint, color=ANTIFOUL),
+        box((36.5, 12.35, 0), (3.1, 0.7, 3.5), paint, color=(0.1, 0.1, 0.1, 1.0)),
+        box((26.0, 12.9, 0), (0.1, 0.8, 14.0), lit),
+        box((26.5, 10.5, 0), (0.1, 0.6, 10.0), lit),
+        box((30.0, 12.9, -8.9), (5.0, 0.8, 0.1), lit),
+        box((30.0, 12.9, 8.9), (5.0, 0.8, 0.1), lit),
+    ]
+    # Drawn with x mirrored (the loader turns glTF's right-handed frame round), so the bridge
+    # stands aft at the world's +x, where the quay's levels look past it.
+    parts = [Primitive(p.material, [(-v[0], v[1], v[2]) for v in p.positions],
+                       [(-n[0], n[1], n[2]) for n in p.normals], p.uvs, p.indices, p.colors)
+             for p in parts]
+    check_inside("Ship", parts, (sx, sy + 18, sz))
+    return m, [m.node("Ship", mesh=m.mesh("Ship", merged(parts)))]
+
+
+TOWER = (0.64, 0.63, 0.60, 1.0)
+TOWER_DARK = (0.42, 0.41, 0.40, 1.0)
+DOOR_GREEN = (0.16, 0.36, 0.28, 1.0)
+GLASS = (0.18, 0.24, 0.30, 1.0)
+
+
+def stair_tower(sx, sy, sz):
+    """The roof deck's stair tower filling the unit box (scaled to 6 x 8 x 6 m): a concrete
+    block under a flat cap, and on the two faces towards the deck (the world's -z and +x) a
+    green door with a canopy and a tall strip of stairwell windows over it."""
+    m = Model()
+    paint = m.material("StairTower", roughness=0.85)
+    lo, hi = -sy / 2, sy / 2
+    h = sx / 2
+    parts = [
+        box((0, -0.02, 0), (sx * 0.97, sy - 0.04, sz * 0.97), paint, color=TOWER),
+        box((0, hi - 0.02, 0), (sx, 0.04, sz), paint, color=TOWER_DARK),
+        box((0, lo + 0.01, 0), (sx, 0.02, sz), paint, color=TOWER_DARK),
+    ]
+    # In the frame of each deck-side face: u across it, the face's outward axis.
+    # The model's -x is the world's +x (the loader turns glTF's right-handed frame round).
+    for axis, sign in (("z", -1), ("x", -1)):
+        def at(u, y, out, w, hgt, d):
+            if axis == "z":
+                return box((u, y, sign * out), (w, hgt, d), paint, color=None)
+            return box((sign * out, y, u), (d, hgt, w), paint, color=None)
+        pieces = [
+            (at(0.12, lo + 0.13, 0.49, 0.22, 0.26, 0.02), DOOR_GREEN),       # the door
+            (at(0.12, lo + 0.275, 0.48, 0.3, 0.02, 0.04), TOWER_DARK),       # its canopy
+            (at(0.12, 0.08, 0.49, 0.12, 0.52, 0.02), GLASS),                 # stairwell glazing
+            (at(-0.25, 0.1, 0.49, 0.18, 0.08, 0.02), GLASS),                 # a small window
+        ]
+        for p, colour in pieces:
+            p.colors = [colour] * len(p.positions)
+            parts.append(p)
+    check_inside("StairTower", parts, (sx, sy, sz))
+    return m, [m.node("StairTower", mesh=m.mesh("StairTower", merged(parts)))]
+
+
+MAKERS = {"Trolley": trolley, "Forklift": forklift, "Roof": roof, "Tree": tree,
+          "BarrierPost": barrier_post, "Ship": ship,
+          "StairTower": stair_tower}
 # Scenery drawn at its object's scale: the model fills the unit box.
-UNIT = {"Roof": (1.0, 1.0, 1.0)}
+UNIT = {"Roof": (1.0, 1.0, 1.0), "BarrierPost": (1.0, 1.0, 1.0), "StairTower": (1.0, 1.0, 1.0)}
+# Scenery drawn at its true size from its foot: the box it stays within (width, height, depth).
+STANDING = {"Tree": (4.4, 6.4, 4.4)}
+# Drawn at its true size about the middle of its hull's box (the bridge stands over it).
+STANDING["Ship"] = (90.0, 10.0, 18.0)
 
 
 def main(argv):
@@ -282,7 +548,7 @@ def main(argv):
     check = "--check" in argv
     problems = []
     for name, make in MAKERS.items():
-        m, roots = make(*(PROPS.get(name) or UNIT[name]))
+        m, roots = make(*(PROPS.get(name) or UNIT.get(name) or STANDING[name]))
         path = os.path.join(MODELS, name + ".glb")
         if not check:
             m.save(path, roots, GENERATOR)

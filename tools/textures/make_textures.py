@@ -15,6 +15,11 @@ stripes     64x16    a barrier arm's red and white bands, two across the picture
 hedge       64x64    clipped privet: small leaves in light and shade
 shutter     32x64    a roller door's slats running across the picture (multiply with the paint)
 fence       32x32    four weathered boards up the picture, dark gaps between, two rails across
+siding      64x64    eight painted weatherboards across, each shading the one under it
+brick       128x128  32 courses of stretcher bond in mortar, the bricks' shade varying
+window      64x64    a white frame and a cross of glazing bars, sky and a glint in the panes
+level_sign  128x80   a garage's level sign: "LEVEL" over a big "-1", white on blue, framed
+door        32x64    a panelled front door: four sunk panels and a brass knob at mid height
 Each tiles seamlessly; the values are seeded, so a run writes the same bytes.
 """
 import math
@@ -207,6 +212,112 @@ def fence():
     write("fence", 32, 32, px)
 
 
+def siding():
+    """Weatherboards across a house wall (multiply with the paint): each board lit along its
+    lower edge, the lap under it in shadow; the same either way up but for that shading."""
+    rng = random.Random(21)
+
+    def px(x, y):
+        phase = (y % 8) / 8
+        v = 0.86 + 0.1 * phase + rng.uniform(-0.025, 0.025)
+        if y % 8 == 0:
+            v = 0.55
+        return (255 * v, 255 * v, 255 * v, 255)
+    write("siding", 64, 64, px)
+
+
+def brick():
+    """Stretcher bond: bricks 16 pixels long and 4 high, every other course shifted by half a
+    brick, in pale mortar; each brick its own shade (multiply with the brick colour)."""
+    rng = random.Random(22)
+    shades = [[rng.uniform(0.78, 1.0) for _ in range(8)] for _ in range(32)]
+
+    def px(x, y):
+        course = y // 4
+        shift = 8 if course % 2 else 0
+        if y % 4 == 3 or (x + shift) % 16 == 15:
+            return (232, 226, 214, 255)
+        k = shades[course][((x + shift) % 128) // 16] * rng.uniform(0.95, 1.0)
+        return (255 * k, 255 * k, 255 * k, 255)
+    write("brick", 128, 128, px)
+
+
+def window():
+    """A sash window: a white frame and a cross of glazing bars, sky blue panes a little
+    darker towards the middle and a pale diagonal glint."""
+    rng = random.Random(23)
+
+    def px(x, y):
+        frame = x < 5 or x > 58 or y < 5 or y > 58 or 30 <= x <= 33 or 30 <= y <= 33
+        if frame:
+            v = 236 + rng.uniform(-6, 6)
+            return (v, v, v * 0.98, 255)
+        glint = abs((x % 32) - (y % 32)) < 3
+        d = abs(x - 31.5) + abs(y - 31.5)
+        k = 0.55 + 0.006 * d + (0.3 if glint else 0.0)
+        return (120 * k, 150 * k, 175 * k, 255)
+    write("window", 64, 64, px)
+
+
+def door():
+    """A panelled door (multiply with its paint): a raised frame round four sunk panels, two
+    up and two down, and a brass knob at mid height by one edge."""
+    rng = random.Random(24)
+
+    def px(x, y):
+        if (x - 26) ** 2 + (y - 32) ** 2 <= 5:
+            return (235, 190, 70, 255)  # the knob
+        panel = (4 <= x <= 14 or 17 <= x <= 27) and (5 <= y <= 29 or 35 <= y <= 58)
+        edge = panel and (x in (4, 17) or y in (5, 35))
+        shadow = panel and (x in (14, 27) or y in (29, 58))
+        v = 0.82 if panel else 1.0
+        if edge:
+            v = 0.6
+        elif shadow:
+            v = 1.08
+        v *= rng.uniform(0.96, 1.0)
+        return (min(255, 255 * v), min(255, 235 * v), min(255, 215 * v), 255)
+    write("door", 32, 64, px)
+
+
+# 5x7 letters for the signs, a row of five pixels each, top row first.
+GLYPHS = {
+    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "V": ["10001", "10001", "10001", "10001", "10001", "01010", "00100"],
+    "-": ["00000", "00000", "00000", "11111", "00000", "00000", "00000"],
+    "1": ["00100", "01100", "00100", "00100", "00100", "00100", "01110"],
+}
+
+
+def lettering(lines, w, h):
+    """The set pixels of centred lines of (text, scale, top row)."""
+    on = set()
+    for text, k, top in lines:
+        width = len(text) * 6 * k - k
+        left = (w - width) // 2
+        for i, ch in enumerate(text):
+            for row, bits in enumerate(GLYPHS[ch]):
+                for col, bit in enumerate(bits):
+                    if bit == "1":
+                        for dy in range(k):
+                            for dx in range(k):
+                                on.add((left + i * 6 * k + col * k + dx, top + row * k + dy))
+    return on
+
+
+def level_sign():
+    """The lower deck's level sign, the picture the right way up as the box shows it."""
+    text = lettering([("LEVEL", 3, 8), ("-1", 6, 34)], 128, 80)
+
+    def px(x, y):
+        edge = x < 4 or x > 123 or y < 4 or y > 75
+        if edge or (x, y) in text:
+            return (245, 247, 250, 255)
+        return (31, 95, 176, 255)
+    write("level_sign", 128, 80, px)
+
+
 if __name__ == "__main__":
     asphalt()
     concrete()
@@ -220,3 +331,8 @@ if __name__ == "__main__":
     hedge()
     shutter()
     fence()
+    siding()
+    brick()
+    window()
+    door()
+    level_sign()

@@ -17,6 +17,19 @@ void SetColor3(GLint loc, Color c, float scale = 1.0f) {
   gl::Uniform3f(loc, c.r * scale, c.g * scale, c.b * scale);
 }
 
+// (Re)allocates `texture` as an RGBA8 picture of the given size, sampled filtered and clamped,
+// and makes it the colour of `fbo` (left bound).
+void AttachColorTexture(GLuint fbo, GLuint texture, int width, int height) {
+  gl::BindTexture(GL_TEXTURE_2D, texture);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+}
+
 }  // namespace
 
 // Lets the planner see our pools without knowing about GL.
@@ -49,8 +62,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
 
 bool Renderer::Init(std::string& error) {
   resources_ = std::make_unique<Resources>(*this);
-  meshProgram_ = BuildProgram(kMeshVertexShader, kMeshFragmentShader, "mesh", error);
-  if (!meshProgram_) return false;
+  // Mesh programs are compiled when a draw first needs one (see mesh_programs.h).
   shadowProgram_ = BuildProgram(kShadowVertexShader, kShadowFragmentShader, "shadow", error);
   if (!shadowProgram_) return false;
   skyProgram_ = BuildProgram(kSkyVertexShader, kSkyFragmentShader, "sky", error);
@@ -66,20 +78,8 @@ bool Renderer::Init(std::string& error) {
   gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 
   auto u = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
-  GLuint p = meshProgram_;
-  mu_ = {u(p, "uViewProj"),        u(p, "uLightViewProj"), u(p, "uUvTransform"),
-         u(p, "uNormalOffset"),    u(p, "uBaseColor"),     u(p, "uEmissive"),
-         u(p, "uUseTexture"),      u(p, "uTexture"),       u(p, "uUseEmissiveTexture"),
-         u(p, "uEmissiveTexture"), u(p, "uUnlit"),         u(p, "uSurface"),
-         u(p, "uToLight"),         u(p, "uLightColor"),    u(p, "uAmbientSky"),
-         u(p, "uAmbientGround"),   u(p, "uShadows"),       u(p, "uShadowStrength"),
-         u(p, "uShadowTexel"),     u(p, "uShadowMap"),     u(p, "uCameraPos"),
-         u(p, "uFogMode"),         u(p, "uFogColor"),      u(p, "uFogParams"),
-         u(p, "uSkyTop"),          u(p, "uSkyHorizon"),    u(p, "uSkyBottom"),
-         u(p, "uWeather"),         u(p, "uLightCount"),    u(p, "uLightPos"),
-         u(p, "uLightDir"),        u(p, "uLightColors")};
   shadowViewProj_ = u(shadowProgram_, "uLightViewProj");
-  p = skyProgram_;
+  GLuint p = skyProgram_;
   su_ = {u(p, "uRight"), u(p, "uUp"),      u(p, "uForward"), u(p, "uGradient"),
          u(p, "uTop"),   u(p, "uHorizon"), u(p, "uBottom")};
   overlayScreen_ = u(overlayProgram_, "uScreen");
@@ -129,18 +129,19 @@ Renderer::~Renderer() {
   });
   textures_.ForEach([](GpuTexture& t) { gl::DeleteTextures(1, &t.name); });
   for (auto& [serial, t] : atlasTextures_) gl::DeleteTextures(1, &t.name);
-  for (GLuint prog : {meshProgram_, shadowProgram_, skyProgram_, overlayProgram_, resolveProgram_})
+  for (GLuint prog : {shadowProgram_, skyProgram_, overlayProgram_, resolveProgram_})
     if (prog) gl::DeleteProgram(prog);
   GLuint buffers[] = {instanceBuffer_, overlayVbo_, overlayEbo_};
   gl::DeleteBuffers(3, buffers);
   GLuint vaos[] = {overlayVao_, emptyVao_};
   gl::DeleteVertexArrays(2, vaos);
-  GLuint textures[] = {whiteTexture_, shadowMap_, stillMap_, frameColor_, sceneColor_, keptColor_};
-  gl::DeleteTextures(6, textures);
+  GLuint textures[] = {whiteTexture_, shadowMap_, stillMap_,   frameColor_,
+                       sceneColor_,   keptColor_, smoothColor_};
+  gl::DeleteTextures(7, textures);
   GLuint renderbuffers[] = {frameDepth_, sceneDepth_, msaaColor_, msaaDepth_};
   gl::DeleteRenderbuffers(4, renderbuffers);
-  GLuint fbos[] = {shadowFbo_, stillFbo_, frameFbo_, sceneFbo_, msaaFbo_, keptFbo_};
-  gl::DeleteFramebuffers(6, fbos);
+  GLuint fbos[] = {shadowFbo_, stillFbo_, frameFbo_, sceneFbo_, msaaFbo_, keptFbo_, smoothFbo_};
+  gl::DeleteFramebuffers(7, fbos);
 }
 
 MeshId Renderer::CreateMesh(const MeshData& mesh, std::string* error) {
@@ -335,6 +336,26 @@ void Renderer::EnsureSceneTarget(int width, int height, int samples) {
   }
 }
 
+void Renderer::EnsureSmoothTarget() {
+  if (smoothFbo_ && smoothWidth_ == sceneWidth_ && smoothHeight_ == sceneHeight_) return;
+  if (!smoothFbo_) {
+    gl::GenFramebuffers(1, &smoothFbo_);
+    gl::GenTextures(1, &smoothColor_);
+  }
+  smoothWidth_ = sceneWidth_;
+  smoothHeight_ = sceneHeight_;
+  AttachColorTexture(smoothFbo_, smoothColor_, smoothWidth_, smoothHeight_);
+}
+
+void Renderer::DrawResolvePass(GLuint source, bool filter) {
+  gl::Uniform2f(resolveTexel_, 1.0f / static_cast<float>(sceneWidth_),
+                1.0f / static_cast<float>(sceneHeight_));
+  gl::Uniform1i(resolveFilter_, filter ? 1 : 0);
+  gl::BindTexture(GL_TEXTURE_2D, source);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.sceneDrawCalls;
+}
+
 void Renderer::ResolveScene(int width, int height, bool filter) {
   if (sceneSamples_ > 0) {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
@@ -342,24 +363,30 @@ void Renderer::ResolveScene(int width, int height, bool filter) {
     gl::BlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_,
                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-  gl::Viewport(0, 0, width, height);
   gl::Disable(GL_SCISSOR_TEST);
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_BLEND);
   gl::Disable(GL_CULL_FACE);
   gl::DepthMask(GL_FALSE);
   gl::UseProgram(resolveProgram_);
-  gl::Uniform2f(resolveTexel_, 1.0f / static_cast<float>(sceneWidth_),
-                1.0f / static_cast<float>(sceneHeight_));
-  gl::Uniform1i(resolveFilter_, filter ? 1 : 0);
   gl::Uniform1i(resolveImage_, 0);
   gl::Uniform1f(resolveAlpha_, 1.0f);
   gl::ActiveTexture(GL_TEXTURE0);
-  gl::BindTexture(GL_TEXTURE_2D, sceneColor_);
   gl::BindVertexArray(emptyVao_);
-  gl::DrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.sceneDrawCalls;
+  GLuint source = sceneColor_;
+  if (filter && (sceneWidth_ < width || sceneHeight_ < height)) {
+    // The smoothing takes several lookups a pixel: done at the 3D picture's own size when that
+    // is below the frame's, then scaled up with one filtered lookup a pixel.
+    EnsureSmoothTarget();
+    gl::BindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
+    gl::Viewport(0, 0, sceneWidth_, sceneHeight_);
+    DrawResolvePass(sceneColor_, true);
+    source = smoothColor_;
+    filter = false;
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  gl::Viewport(0, 0, width, height);
+  DrawResolvePass(source, filter);
   gl::DepthMask(GL_TRUE);
 }
 
@@ -383,6 +410,11 @@ void Renderer::Render(const SceneDrawList& scene, const OverlayList& overlay, in
   ++frameNumber_;
   scene_ = &scene;
   EnsureTarget(width, height);
+  // The 3D part goes through its own target when it is drawn smaller or smoothed.
+  const float scale = std::clamp(quality_.scale, 0.25f, 1.0f);
+  Antialias aa = quality_.antialias;
+  if (aa == Antialias::Multisample && MultisampleLevel() == 0) aa = Antialias::PostFilter;
+  const bool indirect = !OnlyClears(scene) && (scale < 0.999f || aa != Antialias::Off);
   gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
   gl::Viewport(0, 0, width, height);
   gl::Disable(GL_SCISSOR_TEST);
@@ -390,13 +422,8 @@ void Renderer::Render(const SceneDrawList& scene, const OverlayList& overlay, in
   gl::DepthMask(GL_TRUE);
   gl::ClearColor(0, 0, 0, 1);
   gl::ClearDepth(1.0);
-  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  // The 3D part goes through its own target when it is drawn smaller or smoothed.
-  const float scale = std::clamp(quality_.scale, 0.25f, 1.0f);
-  Antialias aa = quality_.antialias;
-  if (aa == Antialias::Multisample && MultisampleLevel() == 0) aa = Antialias::PostFilter;
-  const bool indirect = !OnlyClears(scene) && (scale < 0.999f || aa != Antialias::Off);
+  // Through its own target, the 3D picture is copied over every pixel of the frame later.
+  if (!indirect) gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   int sw = width, sh = height;
   targetFbo_ = frameFbo_;
   if (indirect) {
@@ -575,23 +602,68 @@ bool Renderer::RenderShadowMap(const SceneDrawList& scene, const CameraView& cam
     DrawCasters(shadowPlan_, lightViewProj);
     stillValid_ = true;
     stillKey_ = key;
+    movingSynced_ = false;
     ++stats_.stillShadowRenders;
   }
   PlanShadowCasters(scene.draws, *resources_, lightViewProj, shadowPlan_, Casters::Moving);
   if (shadowPlan_.opaque.empty()) {
     shadowSource_ = stillMap_;
   } else {
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
-    gl::BlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
-                        GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    // The moving casters' map is the still one with them drawn over it. Only the part they
+    // covered last frame is copied back from the still map, and they are drawn only into the
+    // part they cover now: a car is a few thousand texels of the map's four million.
+    const TexelRect now = MovingCastersRect(lightViewProj, radius);
+    if (!movingSynced_) {
+      CopyStillShadows({0, 0, kShadowMapSize, kShadowMapSize});
+      movingSynced_ = true;
+    } else {
+      CopyStillShadows(movingRect_);
+    }
+    movingRect_ = now;
     gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(now.x0, now.y0, now.x1 - now.x0, now.y1 - now.y0);
     DrawCasters(shadowPlan_, lightViewProj);
+    gl::Disable(GL_SCISSOR_TEST);
     shadowSource_ = shadowMap_;
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   return true;
+}
+
+Renderer::TexelRect Renderer::MovingCastersRect(const Mat4& lightViewProj, float halfSize) const {
+  // The light's projection is orthographic: a sphere stays a circle of the same size in the map.
+  const float texelsPerMetre = static_cast<float>(kShadowMapSize) / (2 * halfSize);
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (uint32_t i : shadowPlan_.order) {
+    const MeshDraw& d = scene_->draws[i];
+    Vec3 center;
+    float r;
+    WorldSphere(meshes_.Get(d.mesh)->bounds, d.model, center, r);
+    Vec3 p = TransformPoint(lightViewProj, center);
+    const float cx = (p.x * 0.5f + 0.5f) * kShadowMapSize,
+                cy = (p.y * 0.5f + 0.5f) * kShadowMapSize;
+    const float rt = r * texelsPerMetre + 2;  // and the rasteriser's rounding
+    x0 = std::min(x0, cx - rt), y0 = std::min(y0, cy - rt);
+    x1 = std::max(x1, cx + rt), y1 = std::max(y1, cy + rt);
+  }
+  auto clampTexel = [](float v) {
+    return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(kShadowMapSize)));
+  };
+  TexelRect t{clampTexel(std::floor(x0)), clampTexel(std::floor(y0)), clampTexel(std::ceil(x1)),
+              clampTexel(std::ceil(y1))};
+  if (t.x1 < t.x0) t.x1 = t.x0;
+  if (t.y1 < t.y0) t.y1 = t.y0;
+  return t;
+}
+
+void Renderer::CopyStillShadows(const TexelRect& r) {
+  if (r.x1 <= r.x0 || r.y1 <= r.y0) return;
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+  gl::BlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
 }
 
 void Renderer::SetLocalLights(const SceneDrawList& scene, const CameraView& cam) {
@@ -607,15 +679,17 @@ void Renderer::SetLocalLights(const SceneDrawList& scene, const CameraView& cam)
   std::partial_sort(lightPicks_.begin(), lightPicks_.begin() + static_cast<long>(n),
                     lightPicks_.end(),
                     [](const LightPick& a, const LightPick& b) { return a.score < b.score; });
-  float pos[kMaxLocalLights * 4] = {}, dir[kMaxLocalLights * 4] = {}, col[kMaxLocalLights * 4] = {};
+  float* pos = shading_.lightPos;
+  float* dir = shading_.lightDir;
+  float* col = shading_.lightColors;
   for (size_t k = 0; k < n; ++k) {
     const LocalLight& l = scene.lights[lightPicks_[k].index];
     Vec3 d = l.direction.SqrLength() > 1e-8f ? l.direction.Normalized() : Vec3::Forward();
     float half = std::clamp(l.spotAngle, 0.0f, 179.0f) * 0.5f * kDeg2Rad;
     bool spot = l.spotAngle > 0;
+    // The edge of the cone fades over its outer fifth; a point light's limits pass every way.
     float outer = spot ? std::cos(half) : -2.0f;
-    // The edge of the cone fades over its outer fifth.
-    float inner = spot ? std::cos(half * 0.8f) : 1.0f;
+    float inner = spot ? std::cos(half * 0.8f) : -1.9f;
     float* p = &pos[k * 4];
     p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = l.range;
     float* q = &dir[k * 4];
@@ -624,11 +698,7 @@ void Renderer::SetLocalLights(const SceneDrawList& scene, const CameraView& cam)
     c[0] = l.color.r * l.intensity, c[1] = l.color.g * l.intensity, c[2] = l.color.b * l.intensity,
     c[3] = inner;
   }
-  gl::Uniform1i(mu_.lightCount, static_cast<GLint>(n));
-  if (n == 0) return;
-  gl::Uniform4fv(mu_.lightPos, static_cast<GLsizei>(n), pos);
-  gl::Uniform4fv(mu_.lightDir, static_cast<GLsizei>(n), dir);
-  gl::Uniform4fv(mu_.lightColors, static_cast<GLsizei>(n), col);
+  shading_.lightCount = static_cast<int>(n);
 }
 
 void Renderer::DrawSky(const SceneDrawList& scene, const CameraView& cam, float aspect) {
@@ -668,10 +738,9 @@ bool Renderer::EnsureShadowMaps() {
     gl::BindTexture(GL_TEXTURE_2D, *map);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
                    GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    // Each test is one texel; the shader weighs its neighbours itself (software rasterisers
-    // do not filter depth comparisons).
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Filtered: one lookup compares the four nearest texels and blends the results.
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -747,41 +816,7 @@ void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, i
   }
   UploadInstances(scene, plan_);
 
-  gl::UseProgram(meshProgram_);
-  gl::UniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, viewProj.m);
-  gl::UniformMatrix4fv(mu_.lightViewProj, 1, GL_FALSE, lightViewProj.m);
-  gl::Uniform1f(mu_.normalOffset, texelWorld * 1.5f);
-  const float tap = 1.0f / static_cast<float>(kShadowMapSize);
-  gl::Uniform2f(mu_.shadowTexel, tap, tap);
-  const DirectionalLight& light = scene.light;
-  Vec3 toLight = -light.direction.Normalized();
-  gl::Uniform3f(mu_.toLight, toLight.x, toLight.y, toLight.z);
-  SetColor3(mu_.lightColor, light.color, light.enabled ? light.intensity : 0.0f);
-  // Hemisphere ambient: faces turned to the sky take a little of its colour.
-  const Color& a = scene.ambient;
-  const Color& top = scene.sky.top;
-  float lum = 0.3f * a.r + 0.55f * a.g + 0.15f * a.b;
-  float topLum = std::max(0.3f * top.r + 0.55f * top.g + 0.15f * top.b, 1e-3f);
-  Color skyAmbient(a.r * 0.8f + top.r * lum / topLum * 0.35f,
-                   a.g * 0.8f + top.g * lum / topLum * 0.35f,
-                   a.b * 0.8f + top.b * lum / topLum * 0.35f);
-  SetColor3(mu_.ambientSky, skyAmbient);
-  SetColor3(mu_.ambientGround, scene.ambientGround);
-  gl::Uniform1i(mu_.shadows, shadows ? 1 : 0);
-  gl::Uniform1f(mu_.shadowStrength, Clamp01(light.shadowStrength));
-  gl::Uniform3f(mu_.cameraPos, cam.position.x, cam.position.y, cam.position.z);
-  const Fog& fog = scene.fog;
-  gl::Uniform1i(mu_.fogMode, static_cast<int>(fog.mode));
-  SetColor3(mu_.fogColor, fog.color);
-  gl::Uniform3f(mu_.fogParams, fog.start, fog.end, fog.density);
-  SetColor3(mu_.skyTop, scene.sky.gradient ? scene.sky.top : scene.sky.horizon);
-  SetColor3(mu_.skyHorizon, scene.sky.horizon);
-  SetColor3(mu_.skyBottom, scene.sky.gradient ? scene.sky.bottom : scene.sky.horizon);
-  gl::Uniform2f(mu_.weather, Clamp01(scene.weather.wetness), Clamp01(scene.weather.snow));
-  SetLocalLights(scene, cam);
-  gl::Uniform1i(mu_.texture, 0);
-  gl::Uniform1i(mu_.shadowMap, 1);
-  gl::Uniform1i(mu_.emissiveTexture, 2);
+  SetCameraShading(scene, cam, viewProj, lightViewProj, texelWorld, shadows);
   gl::ActiveTexture(GL_TEXTURE1);
   gl::BindTexture(GL_TEXTURE_2D, shadows ? shadowSource_ : shadowMap_);
   gl::ActiveTexture(GL_TEXTURE0);
@@ -795,10 +830,7 @@ void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, i
   gl::Disable(GL_BLEND);
   gl::DepthMask(GL_TRUE);
   DrawBatches(plan_.opaque);
-  if (sky) {
-    DrawSky(scene, cam, aspect);
-    gl::UseProgram(meshProgram_);
-  }
+  if (sky) DrawSky(scene, cam, aspect);
 
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -809,30 +841,110 @@ void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, i
   gl::Disable(GL_SCISSOR_TEST);
 }
 
+void Renderer::SetCameraShading(const SceneDrawList& scene, const CameraView& cam,
+                                const Mat4& viewProj, const Mat4& lightViewProj, float texelWorld,
+                                bool shadows) {
+  CameraShading& c = shading_;
+  c.stamp = ++cameraStamp_;
+  c.viewProj = viewProj;
+  c.lightViewProj = lightViewProj;
+  c.normalOffset = texelWorld * 1.5f;
+  const DirectionalLight& light = scene.light;
+  c.toLight = -light.direction.Normalized();
+  const float intensity = light.enabled ? light.intensity : 0.0f;
+  c.lightColor =
+      Color(light.color.r * intensity, light.color.g * intensity, light.color.b * intensity);
+  // Hemisphere ambient: faces turned to the sky take a little of its colour.
+  const Color& a = scene.ambient;
+  const Color& top = scene.sky.top;
+  float lum = 0.3f * a.r + 0.55f * a.g + 0.15f * a.b;
+  float topLum = std::max(0.3f * top.r + 0.55f * top.g + 0.15f * top.b, 1e-3f);
+  c.ambientSky =
+      Color(a.r * 0.8f + top.r * lum / topLum * 0.35f, a.g * 0.8f + top.g * lum / topLum * 0.35f,
+            a.b * 0.8f + top.b * lum / topLum * 0.35f);
+  c.ambientGround = scene.ambientGround;
+  c.shadowStrength = Clamp01(light.shadowStrength);
+  c.skyTop = scene.sky.gradient ? scene.sky.top : scene.sky.horizon;
+  c.skyHorizon = scene.sky.horizon;
+  c.skyBottom = scene.sky.gradient ? scene.sky.bottom : scene.sky.horizon;
+  c.wetness = Clamp01(scene.weather.wetness);
+  c.snow = Clamp01(scene.weather.snow);
+  c.cameraPos = cam.position;
+  SetLocalLights(scene, cam);
+  c.features = static_cast<uint32_t>(scene.fog.mode) << kMeshFogShift;
+  if (shadows && c.shadowStrength > 0) c.features |= kMeshShadows;
+  if (c.wetness > 0 || c.snow > 0) c.features |= kMeshWeather;
+  // Wet faces shine and mirror whatever their material says.
+  if (c.wetness > 0) c.features |= kMeshSpecular | kMeshReflect;
+  c.features |= static_cast<uint32_t>(c.lightCount) << kMeshLightShift;
+}
+
+void Renderer::ApplyCameraShading(MeshProgram& p, const Fog& fog) {
+  if (p.cameraStamp == shading_.stamp) return;
+  p.cameraStamp = shading_.stamp;
+  const CameraShading& c = shading_;
+  const MeshUniforms& u = p.u;
+  gl::UniformMatrix4fv(u.viewProj, 1, GL_FALSE, c.viewProj.m);
+  gl::UniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, c.lightViewProj.m);
+  gl::Uniform1f(u.normalOffset, c.normalOffset);
+  const float tap = 1.0f / static_cast<float>(kShadowMapSize);
+  gl::Uniform2f(u.shadowTexel, tap, tap);
+  gl::Uniform3f(u.toLight, c.toLight.x, c.toLight.y, c.toLight.z);
+  SetColor3(u.lightColor, c.lightColor);
+  SetColor3(u.ambientSky, c.ambientSky);
+  SetColor3(u.ambientGround, c.ambientGround);
+  gl::Uniform1f(u.shadowStrength, c.shadowStrength);
+  gl::Uniform3f(u.cameraPos, c.cameraPos.x, c.cameraPos.y, c.cameraPos.z);
+  SetColor3(u.fogColor, fog.color);
+  gl::Uniform3f(u.fogParams, fog.start, fog.end, fog.density);
+  SetColor3(u.skyTop, c.skyTop);
+  SetColor3(u.skyHorizon, c.skyHorizon);
+  SetColor3(u.skyBottom, c.skyBottom);
+  gl::Uniform2f(u.weather, c.wetness, c.snow);
+  if (c.lightCount > 0) {
+    gl::Uniform4fv(u.lightPos, c.lightCount, c.lightPos);
+    gl::Uniform4fv(u.lightDir, c.lightCount, c.lightDir);
+    gl::Uniform4fv(u.lightColors, c.lightCount, c.lightColors);
+  }
+}
+
 void Renderer::DrawBatches(const std::vector<DrawBatch>& batches) {
   MaterialId bound{UINT32_MAX, 0};
+  const MeshProgram* boundProgram = nullptr;
   bool culling = true;
   for (const DrawBatch& b : batches) {
     const GpuMesh* m = meshes_.Get(b.mesh);
     const Material* mat = materials_.Get(b.material);
+    const GpuTexture* tex = textures_.Get(mat->texture);
+    const GpuTexture* glow = textures_.Get(mat->emissiveTexture);
+    uint32_t features = shading_.features;
+    if (tex) features |= kMeshTexture;
+    if (glow) features |= kMeshEmissiveMap;
+    if (mat->unlit) features |= kMeshUnlit;
+    if (mat->smoothness > 0.01f) features |= kMeshSpecular;
+    if (mat->reflectivity > 0) features |= kMeshReflect;
+    MeshProgram* program = meshPrograms_.Get(features);
+    if (!program) continue;  // the driver refused it; ShaderError() says why
+    if (program != boundProgram) {
+      boundProgram = program;
+      bound = MaterialId{UINT32_MAX, 0};
+      gl::UseProgram(program->program);
+      ApplyCameraShading(*program, scene_->fog);
+    }
     if (!(b.material == bound)) {
       bound = b.material;
-      gl::Uniform4f(mu_.baseColor, mat->baseColor.r, mat->baseColor.g, mat->baseColor.b,
+      const MeshUniforms& u = program->u;
+      gl::Uniform4f(u.baseColor, mat->baseColor.r, mat->baseColor.g, mat->baseColor.b,
                     mat->baseColor.a);
-      SetColor3(mu_.emissive, mat->emissive);
-      gl::Uniform1i(mu_.unlit, mat->unlit ? 1 : 0);
-      gl::Uniform2f(mu_.surface, mat->smoothness, mat->reflectivity);
-      const GpuTexture* glow = textures_.Get(mat->emissiveTexture);
-      gl::Uniform1i(mu_.useEmissiveTexture, glow ? 1 : 0);
+      SetColor3(u.emissive, mat->emissive);
+      gl::Uniform2f(u.surface, mat->smoothness, mat->reflectivity);
       if (glow) {
         gl::ActiveTexture(GL_TEXTURE2);
         gl::BindTexture(GL_TEXTURE_2D, glow->name);
         gl::ActiveTexture(GL_TEXTURE0);
       }
-      gl::Uniform4f(mu_.uvTransform, mat->textureScale.x, mat->textureScale.y, mat->textureOffset.x,
+      gl::Uniform4f(u.uvTransform, mat->textureScale.x, mat->textureScale.y, mat->textureOffset.x,
                     mat->textureOffset.y);
-      const GpuTexture* tex = textures_.Get(mat->texture);
-      gl::Uniform1i(mu_.useTexture, tex ? 1 : 0);
       gl::BindTexture(GL_TEXTURE_2D, tex ? tex->name : whiteTexture_);
       if (mat->doubleSided == culling) {
         culling = !mat->doubleSided;
@@ -942,15 +1054,7 @@ bool Renderer::KeepFrame() {
   if (keptWidth_ != frameWidth_ || keptHeight_ != frameHeight_) {
     keptWidth_ = frameWidth_;
     keptHeight_ = frameHeight_;
-    gl::BindTexture(GL_TEXTURE_2D, keptColor_);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, keptWidth_, keptHeight_, 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, nullptr);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptColor_, 0);
+    AttachColorTexture(keptFbo_, keptColor_, keptWidth_, keptHeight_);
   }
   gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
   gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);

@@ -17,6 +17,7 @@
 #include "platform/render/gl_api.h"
 #include "platform/render/image.h"
 #include "platform/render/mesh_data.h"
+#include "platform/render/mesh_programs.h"
 #include "platform/render/overlay.h"
 #include "platform/render/slot_pool.h"
 
@@ -111,6 +112,10 @@ class Renderer {
   int MultisampleLevel() const { return maxSamples_ >= 4 ? 4 : 0; }
 
   const FrameStats& Stats() const { return stats_; }
+  /// Why a mesh shader variant did not compile ("" while all did); its draws are skipped.
+  const std::string& ShaderError() const { return meshPrograms_.Error(); }
+  /// Mesh shader variants compiled so far (each the first time a draw needed it).
+  size_t MeshProgramsCompiled() const { return meshPrograms_.Compiled(); }
   /// Side of the square shadow map in texels.
   static constexpr int kShadowMapSize = 2048;
 
@@ -141,13 +146,23 @@ class Renderer {
   void EnsureTarget(int width, int height);
   void EnsureSceneTarget(int width, int height, int samples);
   void ResolveScene(int width, int height, bool filter);
+  void EnsureSmoothTarget();
+  void DrawResolvePass(GLuint source, bool filter);
   void RenderCamera(const SceneDrawList& scene, const CameraView& cam, int width, int height);
   bool EnsureShadowMaps();
   bool RenderShadowMap(const SceneDrawList& scene, const CameraView& cam, float aspect,
                        Mat4& lightViewProj, float& texelWorld);
   void DrawSky(const SceneDrawList& scene, const CameraView& cam, float aspect);
   void DrawCasters(const DrawPlan& plan, const Mat4& lightViewProj);
+  struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 past the last texel
+  };
+  TexelRect MovingCastersRect(const Mat4& lightViewProj, float halfSize) const;
+  void CopyStillShadows(const TexelRect& rect);
   void SetLocalLights(const SceneDrawList& scene, const CameraView& cam);
+  void SetCameraShading(const SceneDrawList& scene, const CameraView& cam, const Mat4& viewProj,
+                        const Mat4& lightViewProj, float texelWorld, bool shadows);
+  void ApplyCameraShading(MeshProgram& program, const Fog& fog);
   void UploadInstances(const SceneDrawList& scene, const DrawPlan& plan);
   void BindInstances(uint32_t firstInstance, bool withNormals);
   void DrawBatches(const std::vector<DrawBatch>& batches);
@@ -160,7 +175,8 @@ class Renderer {
   SlotPool<GpuTexture, TextureTag> textures_;
   std::unordered_map<uint32_t, AtlasTexture> atlasTextures_;
 
-  GLuint meshProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0;
+  MeshPrograms meshPrograms_;
+  GLuint shadowProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0;
   GLuint instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayEbo_ = 0;
@@ -175,6 +191,10 @@ class Renderer {
   enum class MapState { None, Made, Refused } shadowMaps_ = MapState::None;
   bool stillValid_ = false;
   uint64_t stillKey_ = 0;
+  // The moving casters' map holds the still map everywhere but in movingRect_, where last
+  // frame's moving casters were drawn; false once the still map changed.
+  bool movingSynced_ = false;
+  TexelRect movingRect_;
   GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
   int frameWidth_ = 0, frameHeight_ = 0;
   // The 3D picture when it is drawn smaller than the frame or smoothed: drawn here (into the
@@ -182,6 +202,9 @@ class Renderer {
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0, sceneSamples_ = -1;
+  // The smoothed 3D picture at its own size, when it is then scaled up to the frame.
+  GLuint smoothFbo_ = 0, smoothColor_ = 0;
+  int smoothWidth_ = 0, smoothHeight_ = 0;
   GLuint targetFbo_ = 0;  // where cameras draw this frame
   GLuint resolveProgram_ = 0;
   GLint resolveTexel_ = -1, resolveFilter_ = -1, resolveImage_ = -1, resolveAlpha_ = -1;
@@ -194,13 +217,20 @@ class Renderer {
   bool haveFrame_ = false;
   uint64_t frameNumber_ = 0;
 
-  struct MeshUniforms {
-    GLint viewProj, lightViewProj, uvTransform, normalOffset, baseColor, emissive, useTexture,
-        texture, useEmissiveTexture, emissiveTexture, unlit, surface, toLight, lightColor,
-        ambientSky, ambientGround, shadows, shadowStrength, shadowTexel, shadowMap, cameraPos,
-        fogMode, fogColor, fogParams, skyTop, skyHorizon, skyBottom, weather, lightCount, lightPos,
-        lightDir, lightColors;
-  } mu_{};
+  // What the camera being drawn gives every mesh program; a program takes it over when the
+  // first draw of the camera uses it (each program keeps its own uniforms).
+  struct CameraShading {
+    uint64_t stamp = 0;
+    uint32_t features = 0;  // the camera's share of the mesh features
+    Mat4 viewProj, lightViewProj;
+    float normalOffset = 0, shadowStrength = 0, wetness = 0, snow = 0;
+    Vec3 toLight, cameraPos;
+    Color lightColor, ambientSky, ambientGround, skyTop, skyHorizon, skyBottom;
+    int lightCount = 0;
+    float lightPos[kMaxLocalLights * 4] = {}, lightDir[kMaxLocalLights * 4] = {},
+                                     lightColors[kMaxLocalLights * 4] = {};
+  } shading_;
+  uint64_t cameraStamp_ = 0;
   GLint shadowViewProj_ = -1;
   struct SkyUniforms {
     GLint right, up, forward, gradient, top, horizon, bottom;

@@ -1,5 +1,5 @@
 #pragma once
-// GLSL 3.30 sources of our passes and a small helper that compiles and links them.
+// GLSL 3.30 sources of our passes (the mesh shader's variants are in mesh_programs.h) and a small helper that compiles and links them.
 #include <string>
 
 #include "platform/render/gl_api.h"
@@ -17,8 +17,6 @@ enum AttribLocation : GLuint {
   kAttribColor = 11,    // vertex colour, 8 bits a channel
 };
 
-extern const char* const kMeshVertexShader;
-extern const char* const kMeshFragmentShader;
 extern const char* const kShadowVertexShader;
 extern const char* const kShadowFragmentShader;
 extern const char* const kSkyVertexShader;

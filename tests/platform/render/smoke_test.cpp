@@ -12,6 +12,7 @@
 
 #include "platform/render/gl_driver_preload.h"
 #include "platform/render/matrices.h"
+#include "platform/render/mesh_programs.h"
 #include "platform/render/offscreen_context.h"
 #include "platform/render/primitives.h"
 #include "platform/render/renderer.h"
@@ -244,6 +245,36 @@ TEST(RenderSmoke, OffscreenContextRendersTheSameFrame) {
   renderer->DestroyMesh(scene.cube);
   renderer->Render(scene.list, scene.overlay, kW, kH);
   EXPECT_EQ(renderer->Stats().instances, 1u);
+}
+
+// Variants are compiled only when a draw needs one, so a variant the shipped scenes do not use
+// yet would fail in front of a player: every combination of the switches, with each fog mode,
+// and light counts from none to the most, has to compile and link.
+TEST(RenderSmoke, EveryMeshShaderVariantCompiles) {
+  std::string error;
+  auto ctx = OffscreenContext::Open(error);
+  ASSERT_TRUE(ctx) << error;
+  MeshPrograms programs;
+  const uint32_t switches = kMeshTexture | kMeshEmissiveMap | kMeshUnlit | kMeshShadows |
+                            kMeshSpecular | kMeshReflect | kMeshWeather;
+  const uint32_t lightCounts[] = {0, 1, kMaxLocalLights};
+  int tried = 0;
+  for (uint32_t fog = 0; fog < 4; ++fog) {
+    for (uint32_t bits = 0; bits <= switches; ++bits) {
+      if ((bits & ~switches) != 0) continue;
+      const uint32_t lights = lightCounts[(bits + fog) % 3];
+      const uint32_t features = bits | fog << kMeshFogShift | lights << kMeshLightShift;
+      ASSERT_NE(programs.Get(features), nullptr)
+          << "features 0x" << std::hex << features << ": " << programs.Error();
+      ++tried;
+    }
+  }
+  EXPECT_EQ(tried, 4 * 128);
+  // Unlit variants ignore lighting, so equal shaders are shared rather than compiled again.
+  EXPECT_LT(programs.Compiled(), static_cast<size_t>(tried));
+  EXPECT_EQ(programs.Get(kMeshUnlit | kMeshShadows | kMeshReflect), programs.Get(kMeshUnlit));
+  // Asking for more lights than the shader has slots gets the largest variant, not a broken one.
+  EXPECT_EQ(programs.Get(15u << kMeshLightShift), programs.Get(kMaxLocalLights << kMeshLightShift));
 }
 
 TEST(RenderSmoke, OsMesaGivesAContextWhenNothingElseDoes) {
