@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
+#include "platform/engine/per_engine.h"
 
 namespace game {
 
@@ -56,8 +57,11 @@ std::string DB::Get_FilePath() {
 }
 
 DB::ScreenCapture& DB::screenCapture() {
-  static ScreenCapture capture;
-  return capture;
+  // Each world captures its own frame (its window, or its off-screen renderer).
+  static const engine::PerEngine<ScreenCapture> capture;
+  static ScreenCapture none;  // no engine, nothing to capture
+  ScreenCapture* c = capture.current();
+  return c ? *c : none;
 }
 
 std::string DB::ScreenshotFileName(DateTime when) {

@@ -38,8 +38,9 @@ class DB : public engine::Behaviour {
   /// The persistent data folder followed by "/file".
   std::string Get_FilePath();
 
-  /// Writes a PNG of the screen to the given path; true when it did. Set by the renderer; until
-  /// then F1 writes an error line instead of a picture.
+  /// Writes a PNG of the screen to the given path; true when it did. Set by the renderer of the
+  /// current engine's world (each engine has its own); until then F1 writes an error line
+  /// instead of a picture.
   using ScreenCapture = std::function<bool(const std::string& path)>;
   static ScreenCapture& screenCapture();
 

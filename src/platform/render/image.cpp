@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -55,6 +56,26 @@ std::string WritePng(const std::string& path, int width, int height, const uint8
     return path + ": cannot write PNG";
   }
   return {};
+}
+
+void HalveImage(const Image& src, Image& out) {
+  out.width = std::max(1, src.width / 2);
+  out.height = std::max(1, src.height / 2);
+  out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+  const auto at = [&src](int x, int y) {
+    return &src.rgba[(static_cast<size_t>(std::min(y, src.height - 1)) * src.width +
+                      static_cast<size_t>(std::min(x, src.width - 1))) *
+                     4];
+  };
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const uint8_t* a = at(2 * x, 2 * y);
+      const uint8_t* b = at(2 * x + 1, 2 * y);
+      const uint8_t* c = at(2 * x, 2 * y + 1);
+      const uint8_t* d = at(2 * x + 1, 2 * y + 1);
+      uint8_t* o = &out.rgba[(static_cast<size_t>(y) * out.width + static_cast<size_t>(x)) * 4];
+      for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+    }
 }
 
 }  // namespace engine::render

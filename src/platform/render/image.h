@@ -23,5 +23,8 @@ std::string DecodeImage(const uint8_t* data, size_t size, Image& out);
 std::string LoadImageFile(const std::string& path, Image& out);
 /// Writes RGBA8 pixels stored bottom row first as a PNG. Returns "" or the reason it failed.
 std::string WritePng(const std::string& path, int width, int height, const uint8_t* rgbaBottomUp);
+/// The next mipmap level of `src`: half its size (at least 1), each pixel the rounded mean of the
+/// 2 x 2 it covers (an odd last row or column is left out, as the level sizes round down).
+void HalveImage(const Image& src, Image& out);
 
 }  // namespace engine::render

@@ -239,7 +239,18 @@ TextureId Renderer::CreateTexture(const Image& image, const TextureOptions& o) {
   GLint min = o.mipmaps ? (o.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-  if (o.mipmaps) gl::GenerateMipmap(GL_TEXTURE_2D);
+  // The levels are made here rather than by glGenerateMipmap: the software rasteriser does that
+  // with built-in shaders it compiles again at every start, half a second for a level's textures.
+  if (o.mipmaps) {
+    const Image* from = &image;
+    for (int level = 1; from->width > 1 || from->height > 1; ++level) {
+      Image& next = mipScratch_[level % 2];
+      HalveImage(*from, next);
+      gl::TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, next.width, next.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, next.rgba.data());
+      from = &next;
+    }
+  }
   return textures_.Add(t);
 }
 

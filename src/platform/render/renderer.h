@@ -188,6 +188,7 @@ class Renderer {
   // stay the same; moving casters are drawn over a copy of it each frame.
   GLuint stillFbo_ = 0, stillMap_ = 0;
   GLuint shadowSource_ = 0;  // the map this frame's shading reads
+  Image mipScratch_[2];      // the mipmap levels a texture upload halves down
   enum class MapState { None, Made, Refused } shadowMaps_ = MapState::None;
   bool stillValid_ = false;
   uint64_t stillKey_ = 0;

@@ -38,9 +38,32 @@ TEST(Image, RefusesOversizedAndBrokenImages) {
 
   const uint8_t junk[] = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
   EXPECT_NE(DecodeImage(junk, sizeof junk, img).find("not a readable image"), std::string::npos);
-  EXPECT_EQ(LoadImageFile("/nonexistent.png", img), "/nonexistent.png: cannot open the file: No such file or directory");
+  EXPECT_EQ(LoadImageFile("/nonexistent.png", img),
+            "/nonexistent.png: cannot open the file: No such file or directory");
   EXPECT_EQ(WritePng("/nonexistent-dir/x.png", 1, 1, junk),
             "/nonexistent-dir/x.png: cannot write PNG");
+}
+
+TEST(HalveImage, EachPixelIsTheRoundedMeanOfTheFourItCovers) {
+  Image src;
+  src.width = 5;  // the odd last column is left out
+  src.height = 2;
+  for (int i = 0; i < 10; ++i)
+    for (uint8_t v :
+         {static_cast<uint8_t>(i * 20), uint8_t{255}, uint8_t{0}, static_cast<uint8_t>(i)})
+      src.rgba.push_back(v);
+  Image out;
+  HalveImage(src, out);
+  ASSERT_EQ(out.width, 2);
+  ASSERT_EQ(out.height, 1);
+  // Pixels 0, 1, 5, 6 and 2, 3, 7, 8.
+  const std::vector<uint8_t> want = {60, 255, 0, 3, 100, 255, 0, 5};
+  EXPECT_EQ(out.rgba, want);
+  Image one;
+  HalveImage(out, one);
+  EXPECT_EQ(one.width, 1);
+  EXPECT_EQ(one.height, 1);
+  EXPECT_EQ(one.rgba, (std::vector<uint8_t>{80, 255, 0, 4}));
 }
 
 }  // namespace
