@@ -166,6 +166,9 @@ OverlayBatch& OverlayList::BatchFor(TextureId texture,
 }
 
 void OverlayList::AddQuad(const QuadCommand& quad) {
+  // Blended, a fully transparent quad leaves every pixel as it was; the UI has some the size of
+  // the screen (touch areas), which would cost a software rasteriser a blend at every pixel.
+  if (quad.color.a <= 0.0f) return;
   const size_t firstVertex = vertices_.size();
   const size_t firstIndex = indices_.size();
   AppendFilledQuad(quad, vertices_, indices_);
@@ -208,6 +211,7 @@ void OverlayList::AddGlyphs(const Rect& rect, Font& font, const TextLayout& layo
     if (!font.Quad(*atlas, g.codepoint, gq)) continue;
     if (gq.x1 <= gq.x0 || gq.y1 <= gq.y0) continue;
     Color c{g.color.r * tint.r, g.color.g * tint.g, g.color.b * tint.b, g.color.a * tint.a};
+    if (c.a <= 0.0f) continue;
     // Glyph pens sit on whole pixels so small text stays crisp.
     float px = std::round(rect.x + g.x), py = std::round(rect.y + g.baseline);
     const Vec2 corners[4] = {{px + gq.x0, py + gq.y0},

@@ -69,12 +69,14 @@ bool Renderer::Init(std::string& error) {
   if (!skyProgram_) return false;
   overlayProgram_ = BuildProgram(kOverlayVertexShader, kOverlayFragmentShader, "overlay", error);
   if (!overlayProgram_) return false;
-  resolveProgram_ = BuildProgram(kResolveVertexShader, kResolveFragmentShader, "resolve", error);
-  if (!resolveProgram_) return false;
-  resolveTexel_ = gl::GetUniformLocation(resolveProgram_, "uTexel");
-  resolveFilter_ = gl::GetUniformLocation(resolveProgram_, "uFilter");
-  resolveImage_ = gl::GetUniformLocation(resolveProgram_, "uImage");
-  resolveAlpha_ = gl::GetUniformLocation(resolveProgram_, "uAlpha");
+  filterProgram_ = BuildProgram(kResolveVertexShader, kFilterFragmentShader, "filter", error);
+  if (!filterProgram_) return false;
+  copyProgram_ = BuildProgram(kResolveVertexShader, kCopyFragmentShader, "copy", error);
+  if (!copyProgram_) return false;
+  filterTexel_ = gl::GetUniformLocation(filterProgram_, "uTexel");
+  filterImage_ = gl::GetUniformLocation(filterProgram_, "uImage");
+  copyImage_ = gl::GetUniformLocation(copyProgram_, "uImage");
+  copyAlpha_ = gl::GetUniformLocation(copyProgram_, "uAlpha");
   gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 
   auto u = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
@@ -131,7 +133,7 @@ Renderer::~Renderer() {
   });
   textures_.ForEach([](GpuTexture& t) { gl::DeleteTextures(1, &t.name); });
   for (auto& [serial, t] : atlasTextures_) gl::DeleteTextures(1, &t.name);
-  for (GLuint prog : {shadowProgram_, skyProgram_, overlayProgram_, resolveProgram_})
+  for (GLuint prog : {shadowProgram_, skyProgram_, overlayProgram_, filterProgram_, copyProgram_})
     if (prog) gl::DeleteProgram(prog);
   GLuint buffers[] = {instanceBuffer_, overlayVbo_, overlayEbo_};
   gl::DeleteBuffers(3, buffers);
@@ -360,13 +362,21 @@ void Renderer::EnsureSmoothTarget() {
   AttachColorTexture(smoothFbo_, smoothColor_, smoothWidth_, smoothHeight_);
 }
 
-void Renderer::DrawResolvePass(GLuint source, bool filter) {
-  gl::Uniform2f(resolveTexel_, 1.0f / static_cast<float>(sceneWidth_),
-                1.0f / static_cast<float>(sceneHeight_));
-  gl::Uniform1i(resolveFilter_, filter ? 1 : 0);
+void Renderer::DrawScreenPass(GLuint source, bool filter, float alpha) {
+  if (filter) {
+    gl::UseProgram(filterProgram_);
+    gl::Uniform1i(filterImage_, 0);
+    gl::Uniform2f(filterTexel_, 1.0f / static_cast<float>(sceneWidth_),
+                  1.0f / static_cast<float>(sceneHeight_));
+  } else {
+    gl::UseProgram(copyProgram_);
+    gl::Uniform1i(copyImage_, 0);
+    gl::Uniform1f(copyAlpha_, alpha);
+  }
+  gl::ActiveTexture(GL_TEXTURE0);
   gl::BindTexture(GL_TEXTURE_2D, source);
+  gl::BindVertexArray(emptyVao_);
   gl::DrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.sceneDrawCalls;
 }
 
 void Renderer::ResolveScene(int width, int height, bool filter) {
@@ -381,11 +391,6 @@ void Renderer::ResolveScene(int width, int height, bool filter) {
   gl::Disable(GL_BLEND);
   gl::Disable(GL_CULL_FACE);
   gl::DepthMask(GL_FALSE);
-  gl::UseProgram(resolveProgram_);
-  gl::Uniform1i(resolveImage_, 0);
-  gl::Uniform1f(resolveAlpha_, 1.0f);
-  gl::ActiveTexture(GL_TEXTURE0);
-  gl::BindVertexArray(emptyVao_);
   GLuint source = sceneColor_;
   if (filter && (sceneWidth_ < width || sceneHeight_ < height)) {
     // The smoothing takes several lookups a pixel: done at the 3D picture's own size when that
@@ -393,13 +398,15 @@ void Renderer::ResolveScene(int width, int height, bool filter) {
     EnsureSmoothTarget();
     gl::BindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
     gl::Viewport(0, 0, sceneWidth_, sceneHeight_);
-    DrawResolvePass(sceneColor_, true);
+    DrawScreenPass(sceneColor_, true);
+    ++stats_.sceneDrawCalls;
     source = smoothColor_;
     filter = false;
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
   gl::Viewport(0, 0, width, height);
-  DrawResolvePass(source, filter);
+  DrawScreenPass(source, filter);
+  ++stats_.sceneDrawCalls;
   gl::DepthMask(GL_TRUE);
 }
 
@@ -1089,14 +1096,7 @@ void Renderer::DrawKeptFrame(int width, int height) {
   gl::DepthMask(GL_FALSE);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  gl::UseProgram(resolveProgram_);
-  gl::Uniform1i(resolveFilter_, 0);
-  gl::Uniform1i(resolveImage_, 0);
-  gl::Uniform1f(resolveAlpha_, std::min(keptAlpha_, 1.0f));
-  gl::ActiveTexture(GL_TEXTURE0);
-  gl::BindTexture(GL_TEXTURE_2D, keptColor_);
-  gl::BindVertexArray(emptyVao_);
-  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  DrawScreenPass(keptColor_, false, std::min(keptAlpha_, 1.0f));
   ++stats_.overlayDrawCalls;
   gl::Disable(GL_BLEND);
   gl::DepthMask(GL_TRUE);
@@ -1113,14 +1113,7 @@ void Renderer::Present(int width, int height) {
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_BLEND);
   gl::Disable(GL_CULL_FACE);
-  gl::UseProgram(resolveProgram_);
-  gl::Uniform1i(resolveFilter_, 0);
-  gl::Uniform1i(resolveImage_, 0);
-  gl::Uniform1f(resolveAlpha_, 1.0f);
-  gl::ActiveTexture(GL_TEXTURE0);
-  gl::BindTexture(GL_TEXTURE_2D, frameColor_);
-  gl::BindVertexArray(emptyVao_);
-  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  DrawScreenPass(frameColor_, false);
 }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -147,7 +147,8 @@ class Renderer {
   void EnsureSceneTarget(int width, int height, int samples);
   void ResolveScene(int width, int height, bool filter);
   void EnsureSmoothTarget();
-  void DrawResolvePass(GLuint source, bool filter);
+  /// One full-screen triangle reading `source`: smoothed, or copied with an alpha.
+  void DrawScreenPass(GLuint source, bool filter, float alpha = 1.0f);
   void RenderCamera(const SceneDrawList& scene, const CameraView& cam, int width, int height);
   bool EnsureShadowMaps();
   bool RenderShadowMap(const SceneDrawList& scene, const CameraView& cam, float aspect,
@@ -207,8 +208,8 @@ class Renderer {
   GLuint smoothFbo_ = 0, smoothColor_ = 0;
   int smoothWidth_ = 0, smoothHeight_ = 0;
   GLuint targetFbo_ = 0;  // where cameras draw this frame
-  GLuint resolveProgram_ = 0;
-  GLint resolveTexel_ = -1, resolveFilter_ = -1, resolveImage_ = -1, resolveAlpha_ = -1;
+  GLuint filterProgram_ = 0, copyProgram_ = 0;
+  GLint filterTexel_ = -1, filterImage_ = -1, copyImage_ = -1, copyAlpha_ = -1;
   // A copy of an earlier frame laid over the new ones while a scene change fades in.
   GLuint keptFbo_ = 0, keptColor_ = 0;
   int keptWidth_ = 0, keptHeight_ = 0;

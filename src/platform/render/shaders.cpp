@@ -61,23 +61,30 @@ void main() {
 }
 )";
 
-// Scales the 3D picture to the frame; with the filter on it also smooths its edges: where the
-// brightness changes across a pixel's diagonal neighbours it blends along the edge they show.
-// Unfiltered with an alpha below 1 it lays a kept frame over the new one (a fade).
-const char* const kResolveFragmentShader = R"(#version 330 core
+// Copies a picture onto the frame, scaled to it; with an alpha below 1 it lays a kept frame over
+// the new one (a fade). Kept apart from the filter: a software rasteriser runs every branch of a
+// shader at every pixel, so a filter switched off by a uniform would still cost the whole frame
+// nine lookups a pixel.
+const char* const kCopyFragmentShader = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform float uAlpha;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(texture(uImage, vUv).rgb, uAlpha);
+}
+)";
+
+// Smooths the 3D picture's edges: where the brightness changes across a pixel's diagonal
+// neighbours it blends along the edge they show.
+const char* const kFilterFragmentShader = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uImage;
 uniform vec2 uTexel;
-uniform int uFilter;
-uniform float uAlpha;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
   vec3 m = texture(uImage, vUv).rgb;
-  if (uFilter == 0) {
-    fragColor = vec4(m, uAlpha);
-    return;
-  }
   float nw = Luma(texture(uImage, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
   float ne = Luma(texture(uImage, vUv + vec2(1.0, 1.0) * uTexel).rgb);
   float sw = Luma(texture(uImage, vUv + vec2(-1.0, -1.0) * uTexel).rgb);

@@ -1,5 +1,6 @@
 #pragma once
-// GLSL 3.30 sources of our passes (the mesh shader's variants are in mesh_programs.h) and a small helper that compiles and links them.
+// GLSL 3.30 sources of our passes (the mesh shader's variants are in mesh_programs.h) and a small
+// helper that compiles and links them.
 #include <string>
 
 #include "platform/render/gl_api.h"
@@ -22,7 +23,8 @@ extern const char* const kShadowFragmentShader;
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
 extern const char* const kResolveVertexShader;
-extern const char* const kResolveFragmentShader;
+extern const char* const kCopyFragmentShader;
+extern const char* const kFilterFragmentShader;
 extern const char* const kOverlayVertexShader;
 extern const char* const kOverlayFragmentShader;
 

@@ -208,5 +208,35 @@ TEST(OverlayList, TextUsesTheAtlasOfItsLaidOutSize) {
   }
 }
 
+TEST(OverlayList, FullyTransparentQuadsAndTextAddNothingToDraw) {
+  // The HUD has invisible touch areas the size of the screen: blended, they would change no
+  // pixel, but a software rasteriser would still blend every one of them.
+  std::string error;
+  auto font = Font::LoadFile(std::string(VH_ASSETS_DIR) + "/Fonts/DejaVuSans.ttf", error);
+  ASSERT_TRUE(font) << error;
+  OverlayList list;
+  QuadCommand touchArea;
+  touchArea.rect = {0, 0, 1280, 720};
+  touchArea.color = Color(1, 1, 1, 0);
+  touchArea.texture = TextureId{3, 1};
+  list.AddQuad(touchArea);
+  TextStyle hidden;
+  hidden.color = Color(1, 1, 1, 0);
+  list.AddText({0, 0, 100, 20}, *font, nullptr, "gone", hidden);
+  EXPECT_TRUE(list.Batches().empty());
+  EXPECT_TRUE(list.Vertices().empty());
+
+  // Faint is not invisible; and the image the invisible quad named does not hold up the next.
+  QuadCommand faint = touchArea;
+  faint.color.a = 0.02f;
+  faint.texture = TextureId{4, 1};
+  list.AddQuad(faint);
+  TextStyle mixed;
+  list.AddText({0, 0, 100, 20}, *font, nullptr, "a<color=#FFFFFF00>b</color>c", mixed);
+  ASSERT_EQ(list.Batches().size(), 1u);
+  EXPECT_EQ(list.Batches()[0].texture, (TextureId{4, 1}));
+  EXPECT_EQ(list.Batches()[0].indexCount, 6u + 2u * 6u);
+}
+
 }  // namespace
 }  // namespace engine::render
