@@ -28,6 +28,7 @@ out vec2 vUv;
 out vec3 vShadowPos;
 out float vReceive;
 out vec4 vColor;
+invariant gl_Position;  // the depth pre-pass works it out the same way
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -246,11 +247,15 @@ MeshProgram* MeshPrograms::Get(uint32_t features) {
          u("uShadowTexel"), u("uCameraPos"),     u("uFogColor"),      u("uFogParams"),
          u("uSkyTop"),      u("uSkyHorizon"),    u("uSkyBottom"),     u("uWeather"),
          u("uLightPos"),    u("uLightDir"),      u("uLightColors")};
-  // Texture units stay the same for every draw.
+  // Texture units stay the same for every draw. A variant can be made in the middle of a pass
+  // (the depth pre-pass asks for them): the pass's program stays bound.
+  GLint current = 0;
+  gl::GetIntegerv(GL_CURRENT_PROGRAM, &current);
   gl::UseProgram(g);
   gl::Uniform1i(u("uTexture"), 0);
   gl::Uniform1i(u("uShadowMap"), 1);
   gl::Uniform1i(u("uEmissiveTexture"), 2);
+  gl::UseProgram(static_cast<GLuint>(current));
   return &p;
 }
 

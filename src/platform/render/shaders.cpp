@@ -20,6 +20,23 @@ const char* const kShadowFragmentShader = R"(#version 330 core
 void main() {}
 )";
 
+// The camera's depth before its shading: the position worked out exactly as the mesh shader
+// does (and invariant in both), so the shading pass's depth test passes the very same values.
+const char* const kDepthVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
 const char* const kSkyVertexShader = R"(#version 330 core
 out vec2 vNdc;
 void main() {
