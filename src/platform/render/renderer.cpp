@@ -143,12 +143,12 @@ Renderer::~Renderer() {
   gl::DeleteBuffers(3, buffers);
   GLuint vaos[] = {overlayVao_, emptyVao_};
   gl::DeleteVertexArrays(2, vaos);
-  GLuint textures[] = {whiteTexture_, shadowMap_, stillMap_,   frameColor_,
+  GLuint textures[] = {whiteTexture_, shadowMap_, spareMap_,   frameColor_,
                        sceneColor_,   keptColor_, smoothColor_};
   gl::DeleteTextures(7, textures);
   GLuint renderbuffers[] = {frameDepth_, sceneDepth_, msaaColor_, msaaDepth_};
   gl::DeleteRenderbuffers(4, renderbuffers);
-  GLuint fbos[] = {shadowFbo_, stillFbo_, frameFbo_, sceneFbo_, msaaFbo_, keptFbo_, smoothFbo_};
+  GLuint fbos[] = {shadowFbo_, spareFbo_, frameFbo_, sceneFbo_, msaaFbo_, keptFbo_, smoothFbo_};
   gl::DeleteFramebuffers(7, fbos);
 }
 
@@ -540,154 +540,8 @@ void Renderer::BindInstances(uint32_t first, bool withNormals) {
                           Offset(base + offsetof(Instance, receive)));
 }
 
-void Renderer::DrawCasters(const DrawPlan& plan, const Mat4& lightViewProj) {
-  if (plan.opaque.empty()) return;
-  UploadInstances(*scene_, plan);
-  gl::UseProgram(shadowProgram_);
-  gl::UniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, lightViewProj.m);
-  gl::Enable(GL_DEPTH_TEST);
-  gl::DepthFunc(GL_LESS);
-  gl::Disable(GL_BLEND);
-  // Both faces write depth: thin planes (ground quads) must cast as well.
-  gl::Disable(GL_CULL_FACE);
-  gl::Enable(GL_POLYGON_OFFSET_FILL);
-  gl::PolygonOffset(1.5f, 2.0f);
-  for (const DrawBatch& b : plan.opaque) {
-    const GpuMesh* m = meshes_.Get(b.mesh);
-    gl::BindVertexArray(m->vao);
-    BindInstances(b.firstInstance, false);
-    gl::DrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(b.instanceCount));
-    ++stats_.shadowDrawCalls;
-    stats_.triangles += static_cast<uint64_t>(m->indexCount / 3) * b.instanceCount;
-  }
-  gl::Disable(GL_POLYGON_OFFSET_FILL);
-}
-
-namespace {
-
-uint64_t Mix(uint64_t h, const void* data, size_t n) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
-
-}  // namespace
-
-bool Renderer::RenderShadowMap(const SceneDrawList& scene, const CameraView& cam, float /*aspect*/,
-                               Mat4& lightViewProj, float& texelWorld) {
-  const DirectionalLight& light = scene.light;
-  if (!light.enabled || !light.shadows || light.shadowStrength <= 0 || cam.orthographic)
-    return false;
-  Vec3 fwd = light.direction.Normalized();
-  if (fwd.SqrLength() < 0.5f) return false;
-  // A square of the ground in the light's view, ahead of the camera. Its centre moves in steps
-  // of an eighth of its size, so the still world's map is redrawn only now and then as the
-  // camera travels, and in whole texels, so shadows never crawl.
-  const float dist = std::max(std::min(light.shadowDistance, cam.farClip), 1.0f);
-  const float step = dist / 8.0f;
-  const float radius = dist * 0.55f + step;
-  Vec3 camFwd = cam.rotation * Vec3::Forward();
-  Vec3 flat(camFwd.x, 0, camFwd.z);
-  flat = flat.SqrLength() > 1e-6f ? flat.Normalized() : Vec3::Zero();
-  Vec3 center = cam.position + flat * (dist * 0.45f);
-  Vec3 upRef = std::fabs(fwd.y) > 0.99f ? Vec3::Forward() : Vec3::Up();
-  Vec3 right = Cross(upRef, fwd).Normalized();
-  Vec3 up = Cross(fwd, right);
-  texelWorld = 2.0f * radius / static_cast<float>(kShadowMapSize);
-  float cx = Dot(center, right), cy = Dot(center, up), cz = Dot(center, fwd);
-  // Along the light too: a depth range that slid with the camera would change the still map's
-  // every texel each frame and so redraw it every frame.
-  float sx = std::floor(cx / step) * step, sy = std::floor(cy / step) * step,
-        sz = std::floor(cz / step) * step;
-  center = right * sx + up * sy + fwd * sz;
-  // Casters up to 200 m towards the sun still throw their shadow into the square.
-  const float behind = 200.0f;
-  Vec3 eye = center - fwd * (radius + behind);
-  Mat4 view = ViewMatrixFromAxes(eye, right, up, fwd);
-  Mat4 proj = OrthographicMatrix(-radius, radius, -radius, radius, 0.0f, 2 * radius + behind);
-  lightViewProj = Multiply(proj, view);
-
-  // The still map stays while the light, the square and every still caster are as they were.
-  uint64_t key = 14695981039346656037ull;
-  key = Mix(key, lightViewProj.m, sizeof lightViewProj.m);
-  for (const MeshDraw& d : scene.draws) {
-    if (!d.castShadows || d.moving) continue;
-    key = Mix(key, &d.mesh, sizeof d.mesh);
-    key = Mix(key, d.model.m, sizeof d.model.m);
-  }
-  gl::Disable(GL_SCISSOR_TEST);
-  gl::DepthMask(GL_TRUE);
-  if (!stillValid_ || key != stillKey_) {
-    PlanShadowCasters(scene.draws, *resources_, lightViewProj, shadowPlan_, Casters::Still);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
-    gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
-    gl::Clear(GL_DEPTH_BUFFER_BIT);
-    DrawCasters(shadowPlan_, lightViewProj);
-    stillValid_ = true;
-    stillKey_ = key;
-    movingSynced_ = false;
-    ++stats_.stillShadowRenders;
-  }
-  PlanShadowCasters(scene.draws, *resources_, lightViewProj, shadowPlan_, Casters::Moving);
-  if (shadowPlan_.opaque.empty()) {
-    shadowSource_ = stillMap_;
-  } else {
-    // The moving casters' map is the still one with them drawn over it. Only the part they
-    // covered last frame is copied back from the still map, and they are drawn only into the
-    // part they cover now: a car is a few thousand texels of the map's four million.
-    const TexelRect now = MovingCastersRect(lightViewProj, radius);
-    if (!movingSynced_) {
-      CopyStillShadows({0, 0, kShadowMapSize, kShadowMapSize});
-      movingSynced_ = true;
-    } else {
-      CopyStillShadows(movingRect_);
-    }
-    movingRect_ = now;
-    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
-    gl::Enable(GL_SCISSOR_TEST);
-    gl::Scissor(now.x0, now.y0, now.x1 - now.x0, now.y1 - now.y0);
-    DrawCasters(shadowPlan_, lightViewProj);
-    gl::Disable(GL_SCISSOR_TEST);
-    shadowSource_ = shadowMap_;
-  }
-  gl::BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
-  return true;
-}
-
-Renderer::TexelRect Renderer::MovingCastersRect(const Mat4& lightViewProj, float halfSize) const {
-  // The light's projection is orthographic: a sphere stays a circle of the same size in the map.
-  const float texelsPerMetre = static_cast<float>(kShadowMapSize) / (2 * halfSize);
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (uint32_t i : shadowPlan_.order) {
-    const MeshDraw& d = scene_->draws[i];
-    Vec3 center;
-    float r;
-    WorldSphere(meshes_.Get(d.mesh)->bounds, d.model, center, r);
-    Vec3 p = TransformPoint(lightViewProj, center);
-    const float cx = (p.x * 0.5f + 0.5f) * kShadowMapSize,
-                cy = (p.y * 0.5f + 0.5f) * kShadowMapSize;
-    const float rt = r * texelsPerMetre + 2;  // and the rasteriser's rounding
-    x0 = std::min(x0, cx - rt), y0 = std::min(y0, cy - rt);
-    x1 = std::max(x1, cx + rt), y1 = std::max(y1, cy + rt);
-  }
-  auto clampTexel = [](float v) {
-    return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(kShadowMapSize)));
-  };
-  TexelRect t{clampTexel(std::floor(x0)), clampTexel(std::floor(y0)), clampTexel(std::ceil(x1)),
-              clampTexel(std::ceil(y1))};
-  if (t.x1 < t.x0) t.x1 = t.x0;
-  if (t.y1 < t.y0) t.y1 = t.y0;
-  return t;
-}
-
-void Renderer::CopyStillShadows(const TexelRect& r) {
-  if (r.x1 <= r.x0 || r.y1 <= r.y0) return;
-  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
-  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
-  gl::BlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT,
-                      GL_NEAREST);
+const DrawResources& Renderer::PlanResources() const {
+  return *resources_;
 }
 
 void Renderer::SetLocalLights(const SceneDrawList& scene, const CameraView& cam) {
@@ -752,36 +606,6 @@ void Renderer::DrawSky(const SceneDrawList& scene, const CameraView& cam, float 
   gl::Enable(GL_CULL_FACE);
 }
 
-// The two depth maps take 32 MB that the software rasteriser clears when it allocates them,
-// so they are made when a camera first draws rather than before the first (menu) frame.
-bool Renderer::EnsureShadowMaps() {
-  if (shadowMaps_ != MapState::None) return shadowMaps_ == MapState::Made;
-  shadowMaps_ = MapState::Made;
-  for (auto [fbo, map] : {std::pair{&shadowFbo_, &shadowMap_}, std::pair{&stillFbo_, &stillMap_}}) {
-    gl::GenTextures(1, map);
-    gl::BindTexture(GL_TEXTURE_2D, *map);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                   GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    // Filtered: one lookup compares the four nearest texels and blends the results.
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    gl::GenFramebuffers(1, fbo);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, *fbo);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *map, 0);
-    gl::DrawBuffer(GL_NONE);
-    gl::ReadBuffer(GL_NONE);
-    GLenum status = gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) shadowMaps_ = MapState::Refused;
-  }
-  gl::BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
-  return shadowMaps_ == MapState::Made;
-}
-
 void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, int width,
                             int height) {
   const ViewportRect& v = cam.viewport;
@@ -842,7 +666,7 @@ void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, i
 
   SetCameraShading(scene, cam, viewProj, lightViewProj, texelWorld, shadows);
   gl::ActiveTexture(GL_TEXTURE1);
-  gl::BindTexture(GL_TEXTURE_2D, shadows ? shadowSource_ : shadowMap_);
+  gl::BindTexture(GL_TEXTURE_2D, shadowMap_);
   gl::ActiveTexture(GL_TEXTURE0);
 
   gl::Enable(GL_DEPTH_TEST);

@@ -51,7 +51,8 @@ struct FrameStats {
   uint32_t instances = 0;  ///< meshes drawn (all cameras)
   uint32_t culled = 0;
   uint64_t triangles = 0;
-  uint32_t stillShadowRenders = 0;       ///< times the still world's shadow map was redrawn
+  uint32_t stillShadowRenders = 0;       ///< times the still world's shadows were drawn anew
+  uint32_t stillShadowShifts = 0;        ///< of them, by shifting the kept map a step
   int sceneWidth = 0, sceneHeight = 0;   ///< pixels the 3D part was drawn at
   Antialias antialias = Antialias::Off;  ///< what smoothed it
 };
@@ -151,15 +152,23 @@ class Renderer {
   void DrawScreenPass(GLuint source, bool filter, float alpha = 1.0f);
   void RenderCamera(const SceneDrawList& scene, const CameraView& cam, int width, int height);
   bool EnsureShadowMaps();
+  const DrawResources& PlanResources() const;
   bool RenderShadowMap(const SceneDrawList& scene, const CameraView& cam, float aspect,
                        Mat4& lightViewProj, float& texelWorld);
   void DrawSky(const SceneDrawList& scene, const CameraView& cam, float aspect);
   void DrawCasters(const DrawPlan& plan, const Mat4& lightViewProj);
   struct TexelRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 past the last texel
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    /// The smallest rectangle holding both.
+    TexelRect Union(const TexelRect& o) const;
+    /// Moved by (-dx, -dy) and kept inside a map of `size` texels.
+    TexelRect ShiftedBack(int dx, int dy, int size) const;
   };
+  /// Where this frame's moving casters (`movingPlan_`) fall in the map.
   TexelRect MovingCastersRect(const Mat4& lightViewProj, float halfSize) const;
-  void CopyStillShadows(const TexelRect& rect);
+  /// Moves the map's texels by (dx, dy): texel (x, y) takes what (x + dx, y + dy) held.
+  void ShiftShadowMap(int dx, int dy);
   void SetLocalLights(const SceneDrawList& scene, const CameraView& cam);
   void SetCameraShading(const SceneDrawList& scene, const CameraView& cam, const Mat4& viewProj,
                         const Mat4& lightViewProj, float texelWorld, bool shadows);
@@ -189,19 +198,17 @@ class Renderer {
   size_t overlayVboCapacity_ = 0, overlayEboCapacity_ = 0;
   GLuint emptyVao_ = 0;
   GLuint whiteTexture_ = 0;
+  // The sun's shadow map: the still world, kept while the light, its depth range and the still
+  // casters stay the same, with the moving casters drawn into it. The spare takes the kept
+  // texels when the shadowed square steps.
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
-  // The still world's shadows, kept while the light, the shadowed area and the still casters
-  // stay the same; moving casters are drawn over a copy of it each frame.
-  GLuint stillFbo_ = 0, stillMap_ = 0;
-  GLuint shadowSource_ = 0;  // the map this frame's shading reads
-  Image mipScratch_[2];      // the mipmap levels a texture upload halves down
+  GLuint spareFbo_ = 0, spareMap_ = 0;
+  Image mipScratch_[2];  // the mipmap levels a texture upload halves down
   enum class MapState { None, Made, Refused } shadowMaps_ = MapState::None;
-  bool stillValid_ = false;
-  uint64_t stillKey_ = 0;
-  // The moving casters' map holds the still map everywhere but in movingRect_, where last
-  // frame's moving casters were drawn; false once the still map changed.
-  bool movingSynced_ = false;
-  TexelRect movingRect_;
+  bool shadowValid_ = false;
+  uint64_t shadowKey_ = 0;
+  long squareX_ = 0, squareY_ = 0;  // where the shadowed square lies, in steps
+  TexelRect movingRect_;            // where last frame's moving casters were drawn
   GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
   int frameWidth_ = 0, frameHeight_ = 0;
   // The 3D picture when it is drawn smaller than the frame or smoothed: drawn here (into the
@@ -248,7 +255,7 @@ class Renderer {
   // Per-frame scratch, kept for its capacity.
   std::vector<uint32_t> cameraOrder_;
   DrawPlan plan_;
-  DrawPlan shadowPlan_;
+  DrawPlan shadowPlan_, movingPlan_;
   struct LightPick {
     float score;
     uint32_t index;
