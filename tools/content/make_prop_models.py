@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the models of the levels' moving props, assets/Resources/Models/Trolley.glb and
-Forklift.glb, and of their scenery (Roof, BarrierPost, StairTower, Tree, Ship), with the stdlib
-glTF writer of tools/models:
+Forklift.glb, and of their scenery (Roof, BarrierPost, StairTower, Tree, Ship, Crane, DockBumper,
+WarehouseRoof), with the stdlib glTF writer of tools/models:
 
     tools/content/make_prop_models.py          # write the models
     tools/content/make_prop_models.py --check  # fail if a committed model differs from what this
@@ -25,6 +25,10 @@ basket, the forklift's paint and its lamps).
   BarrierPost  a barrier's drive cabinet filling the unit box, scaled to the post.
   StairTower  the roof deck's stair tower filling the unit box, scaled to the tower.
   Ship      the container ship at the quay, hull, deck cargo and bridge, at its true size.
+  Crane     the harbour's container crane at its true size from its foot; only its legs are within
+            the car's reach, and those stay inside the legs' colliders.
+  DockBumper  a loading bay's rubber bumper filling the unit box, scaled to the bumper.
+  WarehouseRoof  level 12's warehouse roof at its true size about its middle.
   Tree      a broadleaf tree drawn at its true size from its foot, its crown about 2 m round
             between 3 and 6.3 m up; its collider is the trunk's capsule on the object that
             plants it."""
@@ -411,6 +415,33 @@ def barrier_post(sx, sy, sz):
     return m, [m.node("BarrierPost", mesh=m.mesh("BarrierPost", merged(parts)))]
 
 
+# The glowing parts' colours (display colours), one texel each of the lights' emissive picture,
+# so every light of a model, whatever its colour, is one material and one draw.
+GLOWS = {"window": (0.9, 0.78, 0.5), "lamp": (1.0, 0.95, 0.8), "red": (1.0, 0.12, 0.06),
+         "green": (0.05, 1.0, 0.2)}
+
+
+def lights_material(m, name):
+    px = bytearray()
+    for c in GLOWS.values():
+        px += bytes(round(v * 255) for v in c) + b"\xff"
+    return m.material(name, emissive_texture=png(len(GLOWS), 1, px))
+
+
+def glowing(parts, material):
+    """The parts whose material is a kind of GLOWS, moved to the lights' `material`: their
+    texture coordinates pick the kind's texel, their vertex colour is the kind's colour."""
+    out = []
+    kinds = list(GLOWS)
+    for p in parts:
+        if isinstance(p.material, str):
+            u = (kinds.index(p.material) + 0.5) / len(kinds)
+            p = Primitive(material, p.positions, p.normals, [(u, 0.5)] * len(p.positions),
+                          p.indices, [GLOWS[p.material] + (1.0,)] * len(p.positions))
+        out.append(p)
+    return out
+
+
 ANTIFOUL = (0.45, 0.12, 0.10, 1.0)
 # A light steel blue: the quay's lamps barely reach the ship, and a dark hull vanished at night.
 HULL = (0.30, 0.38, 0.48, 1.0)
@@ -458,12 +489,7 @@ def ship(sx, sy, sz):
     m = Model()
     # A faint glow of its own, as if the quay's floodlights caught it, keeps it off the dark water.
     paint = m.material("Ship", roughness=0.7, emissive=srgb(0.16, 0.17, 0.19)[:3])
-    lit = m.material("ShipWindows", color=srgb(0.9, 0.85, 0.7), emissive=srgb(0.9, 0.78, 0.5)[:3])
-    lamps = m.material("ShipLamps", color=srgb(1.0, 0.97, 0.88), emissive=srgb(1.0, 0.95, 0.8)[:3])
-    port = m.material("ShipPortLight", color=srgb(1.0, 0.2, 0.15),
-                      emissive=srgb(1.0, 0.1, 0.05)[:3])
-    starboard = m.material("ShipStarboardLight", color=srgb(0.2, 1.0, 0.35),
-                           emissive=srgb(0.05, 1.0, 0.2)[:3])
+    lit, lamps, port, starboard = "window", "lamp", "red", "green"
     parts = [hull_band(paint, -5.0, -3.6, ANTIFOUL), hull_band(paint, -3.6, 4.4, HULL),
              hull_band(paint, 4.4, 5.0, SHEER)]
     # The deck: a strip across each pair of stations, and the stern's transom.
@@ -519,6 +545,7 @@ def ship(sx, sy, sz):
     parts = [Primitive(p.material, [(-v[0], v[1], v[2]) for v in p.positions],
                        [(-n[0], n[1], n[2]) for n in p.normals], p.uvs, p.indices, p.colors)
              for p in parts]
+    parts = glowing(parts, lights_material(m, "ShipLights"))
     check_inside("Ship", parts, (sx, sy + 24, sz))
     return m, [m.node("Ship", mesh=m.mesh("Ship", merged(parts)))]
 
@@ -605,10 +632,7 @@ def crane(sx, sy, sz):
     parts_m = m.material("CraneParts", metallic=0.2, roughness=0.6)
     hazard = m.material("CraneHazard", texture=stripes_picture((230, 170, 30), (25, 25, 28)),
                         roughness=0.6)
-    lit = m.material("CraneLamps", color=srgb(1.0, 0.95, 0.82),
-                     emissive=srgb(1.0, 0.9, 0.7)[:3])
-    beacon = m.material("CraneBeacon", color=srgb(1.0, 0.19, 0.12),
-                        emissive=srgb(1.0, 0.12, 0.06)[:3])
+    lit, beacon = "lamp", "red"
     parts = []
     foot = 2.6  # the banded part of each leg
     for (x, _, z), (w, h, d) in CRANE_LEGS:
@@ -654,6 +678,7 @@ def crane(sx, sy, sz):
         box((0, 25.95, 34.6), (0.5, 0.5, 0.5), beacon),
         box((0, 34.55, -4.0), (0.4, 0.5, 0.4), beacon),
     ]
+    parts = glowing(parts, lights_material(m, "CraneLights"))
     check_inside("Crane", parts, (sx, sy, sz), centre=(0.0, sy / 2, 10.0))
     # Whatever stands within the car's reach (below 3 m) is a leg, inside the leg's collider.
     for p in parts:
