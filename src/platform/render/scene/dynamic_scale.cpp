@@ -27,8 +27,9 @@ float DynamicScale::Update(double period) {
     return scale_;
   }
   const bool held = Held();
-  // Held to the display, a frame is slow only when it misses its refresh.
-  const double lowerAbove = held ? interval_ * 1.1 : kLowerAbove;
+  // Held to the display, a frame is slow only when it misses its refresh: one miss in the
+  // smoothed time is enough.
+  const double lowerAbove = held ? interval_ * 1.04 : kLowerAbove;
   if (smoothed_ > lowerAbove) {
     if (scale_ > kFloor) {
       scale_ = std::max(kFloor, scale_ - kStep);
