@@ -65,6 +65,8 @@ bool Renderer::Init(std::string& error) {
   // Mesh programs are compiled when a draw first needs one (see mesh_programs.h).
   shadowProgram_ = BuildProgram(kShadowVertexShader, kShadowFragmentShader, "shadow", error);
   if (!shadowProgram_) return false;
+  depthProgram_ = BuildProgram(kDepthVertexShader, kShadowFragmentShader, "depth", error);
+  if (!depthProgram_) return false;
   skyProgram_ = BuildProgram(kSkyVertexShader, kSkyFragmentShader, "sky", error);
   if (!skyProgram_) return false;
   overlayProgram_ = BuildProgram(kOverlayVertexShader, kOverlayFragmentShader, "overlay", error);
@@ -81,6 +83,7 @@ bool Renderer::Init(std::string& error) {
 
   auto u = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
   shadowViewProj_ = u(shadowProgram_, "uLightViewProj");
+  depthViewProj_ = u(depthProgram_, "uViewProj");
   GLuint p = skyProgram_;
   su_ = {u(p, "uRight"), u(p, "uUp"),      u(p, "uForward"), u(p, "uGradient"),
          u(p, "uTop"),   u(p, "uHorizon"), u(p, "uBottom")};
@@ -133,7 +136,8 @@ Renderer::~Renderer() {
   });
   textures_.ForEach([](GpuTexture& t) { gl::DeleteTextures(1, &t.name); });
   for (auto& [serial, t] : atlasTextures_) gl::DeleteTextures(1, &t.name);
-  for (GLuint prog : {shadowProgram_, skyProgram_, overlayProgram_, filterProgram_, copyProgram_})
+  for (GLuint prog :
+       {shadowProgram_, depthProgram_, skyProgram_, overlayProgram_, filterProgram_, copyProgram_})
     if (prog) gl::DeleteProgram(prog);
   GLuint buffers[] = {instanceBuffer_, overlayVbo_, overlayEbo_};
   gl::DeleteBuffers(3, buffers);
@@ -707,16 +711,21 @@ void Renderer::SetLocalLights(const SceneDrawList& scene, const CameraView& cam)
     Vec3 d = l.direction.SqrLength() > 1e-8f ? l.direction.Normalized() : Vec3::Forward();
     float half = std::clamp(l.spotAngle, 0.0f, 179.0f) * 0.5f * kDeg2Rad;
     bool spot = l.spotAngle > 0;
-    // The edge of the cone fades over its outer fifth; a point light's limits pass every way.
-    float outer = spot ? std::cos(half) : -2.0f;
-    float inner = spot ? std::cos(half * 0.8f) : -1.9f;
+    // The edge of the cone fades over its outer fifth: a ramp from 0 at the outer cone's cosine
+    // to 1 at the inner one's; a point light's is 1 every way.
+    float rampScale = 0, rampOffset = 1;
+    if (spot) {
+      const float outer = std::cos(half), inner = std::cos(half * 0.8f);
+      rampScale = 1.0f / std::max(inner - outer, 1e-4f);
+      rampOffset = -outer * rampScale;
+    }
     float* p = &pos[k * 4];
-    p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = l.range;
+    p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = 1.0f / l.range;
     float* q = &dir[k * 4];
-    q[0] = d.x, q[1] = d.y, q[2] = d.z, q[3] = outer;
+    q[0] = d.x, q[1] = d.y, q[2] = d.z, q[3] = rampScale;
     float* c = &col[k * 4];
     c[0] = l.color.r * l.intensity, c[1] = l.color.g * l.intensity, c[2] = l.color.b * l.intensity,
-    c[3] = inner;
+    c[3] = rampOffset;
   }
   shading_.lightCount = static_cast<int>(n);
 }
@@ -849,7 +858,10 @@ void Renderer::RenderCamera(const SceneDrawList& scene, const CameraView& cam, i
   gl::FrontFace(GL_CW);
   gl::Disable(GL_BLEND);
   gl::DepthMask(GL_TRUE);
+  DrawDepthPrePass(plan_.opaque, viewProj);
+  gl::DepthMask(GL_FALSE);
   DrawBatches(plan_.opaque);
+  gl::DepthMask(GL_TRUE);
   if (sky) DrawSky(scene, cam, aspect);
 
   gl::Enable(GL_BLEND);
@@ -928,6 +940,44 @@ void Renderer::ApplyCameraShading(MeshProgram& p, const Fog& fog) {
   }
 }
 
+MeshProgram* Renderer::ProgramFor(const Material& mat) {
+  uint32_t features = shading_.features;
+  if (textures_.Get(mat.texture)) features |= kMeshTexture;
+  if (textures_.Get(mat.emissiveTexture)) features |= kMeshEmissiveMap;
+  if (mat.unlit) features |= kMeshUnlit;
+  if (mat.smoothness > 0.01f) features |= kMeshSpecular;
+  if (mat.reflectivity > 0) features |= kMeshReflect;
+  return meshPrograms_.Get(features);
+}
+
+void Renderer::DrawDepthPrePass(const std::vector<DrawBatch>& batches, const Mat4& viewProj) {
+  if (batches.empty()) return;
+  gl::UseProgram(depthProgram_);
+  gl::UniformMatrix4fv(depthViewProj_, 1, GL_FALSE, viewProj.m);
+  gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  bool culling = true;
+  for (const DrawBatch& b : batches) {
+    const Material* mat = materials_.Get(b.material);
+    // What the shading pass will not draw must not hide what lies behind it.
+    if (!ProgramFor(*mat)) continue;
+    if (mat->doubleSided == culling) {
+      culling = !mat->doubleSided;
+      if (culling)
+        gl::Enable(GL_CULL_FACE);
+      else
+        gl::Disable(GL_CULL_FACE);
+    }
+    const GpuMesh* m = meshes_.Get(b.mesh);
+    gl::BindVertexArray(m->vao);
+    BindInstances(b.firstInstance, false);
+    gl::DrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(b.instanceCount));
+    ++stats_.sceneDrawCalls;
+  }
+  if (!culling) gl::Enable(GL_CULL_FACE);
+  gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void Renderer::DrawBatches(const std::vector<DrawBatch>& batches) {
   MaterialId bound{UINT32_MAX, 0};
   const MeshProgram* boundProgram = nullptr;
@@ -937,13 +987,7 @@ void Renderer::DrawBatches(const std::vector<DrawBatch>& batches) {
     const Material* mat = materials_.Get(b.material);
     const GpuTexture* tex = textures_.Get(mat->texture);
     const GpuTexture* glow = textures_.Get(mat->emissiveTexture);
-    uint32_t features = shading_.features;
-    if (tex) features |= kMeshTexture;
-    if (glow) features |= kMeshEmissiveMap;
-    if (mat->unlit) features |= kMeshUnlit;
-    if (mat->smoothness > 0.01f) features |= kMeshSpecular;
-    if (mat->reflectivity > 0) features |= kMeshReflect;
-    MeshProgram* program = meshPrograms_.Get(features);
+    MeshProgram* program = ProgramFor(*mat);
     if (!program) continue;  // the driver refused it; ShaderError() says why
     if (program != boundProgram) {
       boundProgram = program;

@@ -167,6 +167,11 @@ class Renderer {
   void UploadInstances(const SceneDrawList& scene, const DrawPlan& plan);
   void BindInstances(uint32_t firstInstance, bool withNormals);
   void DrawBatches(const std::vector<DrawBatch>& batches);
+  /// Depth only, so the shading pass shades each pixel once rather than for every surface
+  /// drawn over it.
+  void DrawDepthPrePass(const std::vector<DrawBatch>& batches, const Mat4& viewProj);
+  /// The mesh program variant a material needs in the current camera's shading.
+  MeshProgram* ProgramFor(const Material& mat);
   void RenderOverlay(const OverlayList& overlay, int width, int height);
   void DrawKeptFrame(int width, int height);
   GLuint AtlasTextureFor(const FontAtlas& atlas);
@@ -177,7 +182,7 @@ class Renderer {
   std::unordered_map<uint32_t, AtlasTexture> atlasTextures_;
 
   MeshPrograms meshPrograms_;
-  GLuint shadowProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0;
+  GLuint shadowProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, overlayProgram_ = 0;
   GLuint instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayEbo_ = 0;
@@ -233,7 +238,7 @@ class Renderer {
                                      lightColors[kMaxLocalLights * 4] = {};
   } shading_;
   uint64_t cameraStamp_ = 0;
-  GLint shadowViewProj_ = -1;
+  GLint shadowViewProj_ = -1, depthViewProj_ = -1;
   struct SkyUniforms {
     GLint right, up, forward, gradient, top, horizon, bottom;
   } su_{};

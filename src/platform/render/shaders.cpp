@@ -20,6 +20,23 @@ const char* const kShadowFragmentShader = R"(#version 330 core
 void main() {}
 )";
 
+// The camera's depth before its shading: the position worked out exactly as the mesh shader
+// does (and invariant in both), so the shading pass's depth test passes the very same values.
+const char* const kDepthVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
 const char* const kSkyVertexShader = R"(#version 330 core
 out vec2 vNdc;
 void main() {
@@ -84,11 +101,15 @@ uniform vec2 uTexel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  vec3 m = texture(uImage, vUv).rgb;
-  float nw = Luma(texture(uImage, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-  float ne = Luma(texture(uImage, vUv + vec2(1.0, 1.0) * uTexel).rgb);
-  float sw = Luma(texture(uImage, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-  float se = Luma(texture(uImage, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+  // The filter runs at its picture's own size, so the pixel and its neighbours are whole
+  // texels: fetched, not filtered (a filtered lookup reads and blends four).
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uImage, 0) - 1;
+  vec3 m = texelFetch(uImage, at, 0).rgb;
+  float nw = Luma(texelFetch(uImage, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+  float ne = Luma(texelFetch(uImage, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
+  float sw = Luma(texelFetch(uImage, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+  float se = Luma(texelFetch(uImage, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
   float lm = Luma(m);
   float lo = min(lm, min(min(nw, ne), min(sw, se)));
   float hi = max(lm, max(max(nw, ne), max(sw, se)));

@@ -20,6 +20,7 @@ enum AttribLocation : GLuint {
 
 extern const char* const kShadowVertexShader;
 extern const char* const kShadowFragmentShader;
+extern const char* const kDepthVertexShader;
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
 extern const char* const kResolveVertexShader;

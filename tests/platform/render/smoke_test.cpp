@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -245,6 +246,77 @@ TEST(RenderSmoke, OffscreenContextRendersTheSameFrame) {
   renderer->DestroyMesh(scene.cube);
   renderer->Render(scene.list, scene.overlay, kW, kH);
   EXPECT_EQ(renderer->Stats().instances, 1u);
+}
+
+// Each pixel shows its nearest surface whatever order the draws come in: depth is laid down
+// first and the shading pass must meet it exactly (no pixel left at the cleared black), and what
+// the shading pass leaves out (a one-sided face seen from behind) must not hide what is behind.
+TEST(RenderSmoke, NearestSurfaceShowsWhateverTheDrawOrder) {
+  std::string error;
+  auto ctx = OffscreenContext::Open(error);
+  ASSERT_TRUE(ctx) << error;
+  auto renderer = Renderer::Create(error);
+  ASSERT_TRUE(renderer) << error;
+  auto flat = [&](Color c, bool doubleSided) {
+    Material m;
+    m.baseColor = c;
+    m.unlit = true;
+    m.doubleSided = doubleSided;
+    return renderer->CreateMaterial(m);
+  };
+  const Color wall{0.1f, 0.2f, 0.9f}, twoSided{0.1f, 0.8f, 0.2f};
+  const MeshId quad = renderer->CreateMesh(MakeQuad());
+  const Quat back = Quat::AngleAxis(180, Vec3::Up());
+  SceneDrawList list;
+  CameraView cam;  // at the origin looking along +z
+  cam.clearFlags = ClearFlags::Sky;
+  list.cameras.push_back(cam);
+  list.sky.gradient = false;
+  list.sky.top = kSky;
+  list.light.direction = {0.3f, -1.0f, 0.5f};
+  list.ambient = Color(0.3f, 0.3f, 0.3f);
+  auto add = [&](MeshId mesh, MaterialId mat, Vec3 at, Quat rot, Vec3 size) {
+    MeshDraw d;
+    d.mesh = mesh;
+    d.material = mat;
+    d.model = ComposeTrs(at, rot, size);
+    list.draws.push_back(d);
+  };
+  add(quad, flat(wall, false), {0, 0, 12}, Quat::Identity(), {40, 40, 1});
+  add(quad, flat(Color(0.9f, 0.1f, 0.1f), false), {-2, 0, 6}, back, {2.5f, 2.5f, 1});
+  add(quad, flat(twoSided, true), {2, 0, 6}, back, {2.5f, 2.5f, 1});
+  Material grey;
+  grey.baseColor = Color(0.7f, 0.7f, 0.7f);
+  grey.smoothness = 0.5f;
+  add(renderer->CreateMesh(MakeSphere()), renderer->CreateMaterial(grey), {0, -1.5f, 5},
+      Quat::Identity(), {1.5f, 1.5f, 1.5f});
+  add(renderer->CreateMesh(MakeBox()), renderer->CreateMaterial(grey), {0, 1.6f, 7},
+      Quat::AngleAxis(30, Vec3::Up()), {1.5f, 1.5f, 1.5f});
+
+  const Mat4 viewProj = Multiply(
+      PerspectiveMatrix(cam.fieldOfView, static_cast<float>(kW) / kH, cam.nearClip, cam.farClip),
+      ViewMatrix(cam.position, cam.rotation));
+  OverlayList overlay;
+  Image pictures[2];
+  for (Image& img : pictures) {
+    renderer->Render(list, overlay, kW, kH);
+    ASSERT_TRUE(renderer->ReadPixels(img.rgba, img.width, img.height));
+    std::reverse(list.draws.begin(), list.draws.end());
+  }
+  EXPECT_EQ(pictures[0].rgba, pictures[1].rgba) << "the draw order shows";
+  const Image& img = pictures[0];
+  int x, y;
+  Project(viewProj, {-2, 0, 6}, x, y);
+  EXPECT_TRUE(Near(At(img, x, y), wall)) << "a one-sided face seen from behind hides nothing";
+  Project(viewProj, {2, 0, 6}, x, y);
+  EXPECT_TRUE(Near(At(img, x, y), twoSided)) << "a two-sided face shows from behind";
+  int black = 0;
+  for (int py = 0; py < kH; ++py)
+    for (int px = 0; px < kW; ++px) {
+      Pixel p = At(img, px, py);
+      black += p.r == 0 && p.g == 0 && p.b == 0;
+    }
+  EXPECT_EQ(black, 0) << "pixels whose shading failed the depth laid down for them";
 }
 
 // Variants are compiled only when a draw needs one, so a variant the shipped scenes do not use
