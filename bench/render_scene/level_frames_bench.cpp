@@ -105,6 +105,8 @@ void BM_LevelFrame(benchmark::State& state, int level) {
     world.StepFrames(1);
     auto t1 = Clock::now();
     frames->Draw(1280, 720);
+    // Shown as the window shows it: the frame copied into the context's own framebuffer.
+    frames->renderer().Present(1280, 720);
     FinishFrame();
     const double wall = millis(Clock::now() - t0);
     stillRedraws += frames->renderer().Stats().stillShadowRenders;

@@ -87,6 +87,7 @@ std::unique_ptr<WindowApp> WindowApp::Open(engine::Engine& engine, const WindowA
         renderer->Present(w, h);
         window->SwapBuffers();
       });
+  app->NoteVsync();
   app->input_ = std::make_unique<SdlInput>(engine, config.controllers);
   app->input_->onToggleFullscreen = [self = app.get(), window] {
     window->ToggleFullscreen();
@@ -157,7 +158,21 @@ void WindowApp::ApplyDisplaySettings() {
     vsyncSetting_ = v;
     bool on = v && vsyncAllowed_;
     vsync_ = window_->SetVsync(on) && on;
+    NoteVsync();
   }
+}
+
+void WindowApp::NoteVsync() {
+  engine::FrameRenderer* frames = render_ ? render_->frames() : nullptr;
+  if (!frames) return;
+  double interval = 0;
+  if (vsync_) {
+    SDL_DisplayMode mode{};
+    const bool known =
+        SDL_GetWindowDisplayMode(window_->Handle(), &mode) == 0 && mode.refresh_rate > 0;
+    interval = 1.0 / (known ? mode.refresh_rate : 60);
+  }
+  frames->SetDisplayInterval(interval);
 }
 
 void WindowApp::SyncFocus() {

@@ -94,6 +94,8 @@ class WindowApp {
   bool vsyncSetting_ = true;
   bool vsyncAllowed_ = true;  // the command line did not turn it off
   void ApplyDisplaySettings();
+  // Tells the dynamic 3D resolution whether frames are held to the display's refresh.
+  void NoteVsync();
 };
 
 /// The window loop main installs with SetWindowLoop.

@@ -66,6 +66,19 @@ engine::Routine GameManager::CR_LoadScene(int _index, bool _showLoading, float _
   // can happen before this routine resumes.
   std::shared_ptr<engine::SceneLoadOperation> op = engine::SceneManagement::LoadSceneAsync(_index);
   async = op;
+  if (loadingScreen && !op->isDone) {
+    // A plain loading screen goes with the old scene: the new one waits until the screen has
+    // shown its bar full. A temporary one (kept across scene loads once it has started) stays
+    // on and fills up over the new scene.
+    op->allowSceneActivation = false;
+    co_await engine::WaitUntil([loadingScreen, op] {
+      engine::GameObject* screen = loadingScreen.get();
+      Loading* loading = screen ? screen->GetComponent<Loading>() : nullptr;
+      return op->isDone || !loading || (screen->scene() && screen->scene()->persistent) ||
+             loading->ShowsFullBar();
+    });
+    op->allowSceneActivation = true;
+  }
   co_await engine::WaitFor(op);
   if (engine::GameObject* screen = loadingScreen.get()) {
     Loading* loading = screen->GetComponent<Loading>();

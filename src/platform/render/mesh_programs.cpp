@@ -77,9 +77,9 @@ uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBottom;
 uniform vec2 uWeather;  // wetness 0..1, snow cover 0..1 of faces that look up
 #if LIGHTS > 0
-uniform vec4 uLightPos[LIGHTS];    // xyz, range
-uniform vec4 uLightDir[LIGHTS];    // xyz the way it shines, cos of the outer cone (-2: point)
-uniform vec4 uLightColors[LIGHTS]; // rgb times intensity, cos of the inner cone
+uniform vec4 uLightPos[LIGHTS];    // xyz, 1 / range
+uniform vec4 uLightDir[LIGHTS];    // xyz the way it shines, cone ramp scale (0: point)
+uniform vec4 uLightColors[LIGHTS]; // rgb times intensity, cone ramp offset (1: point)
 #endif
 out vec4 fragColor;
 
@@ -139,15 +139,16 @@ void main() {
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 lit = ambient + uLightColor * (ndl * shadow);
 #if LIGHTS > 0
-  // A fixed count, so the loop unrolls and every light's values are plain constants. A point
-  // light's cone limits (-2, -1.9) let every direction through.
+  // A fixed count, so the loop unrolls and every light's values are plain constants. Every
+  // pixel pays for every light, so the cone's soft edge is a linear ramp over the cosine set up
+  // beforehand (a point light's passes every way).
   for (int i = 0; i < LIGHTS; ++i) {
     vec3 l = uLightPos[i].xyz - vWorldPos;
     float d2 = max(dot(l, l), 1e-8);
     float inv = inversesqrt(d2);
     l *= inv;
-    float fall = clamp(1.0 - d2 * inv / uLightPos[i].w, 0.0, 1.0);
-    float cone = smoothstep(uLightDir[i].w, uLightColors[i].w, dot(-l, uLightDir[i].xyz));
+    float fall = clamp(1.0 - d2 * inv * uLightPos[i].w, 0.0, 1.0);
+    float cone = clamp(dot(-l, uLightDir[i].xyz) * uLightDir[i].w + uLightColors[i].w, 0.0, 1.0);
     lit += uLightColors[i].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);
   }
 #endif

@@ -565,16 +565,21 @@ void Renderer::SetLocalLights(const SceneDrawList& scene, const CameraView& cam)
     Vec3 d = l.direction.SqrLength() > 1e-8f ? l.direction.Normalized() : Vec3::Forward();
     float half = std::clamp(l.spotAngle, 0.0f, 179.0f) * 0.5f * kDeg2Rad;
     bool spot = l.spotAngle > 0;
-    // The edge of the cone fades over its outer fifth; a point light's limits pass every way.
-    float outer = spot ? std::cos(half) : -2.0f;
-    float inner = spot ? std::cos(half * 0.8f) : -1.9f;
+    // The edge of the cone fades over its outer fifth: a ramp from 0 at the outer cone's cosine
+    // to 1 at the inner one's; a point light's is 1 every way.
+    float rampScale = 0, rampOffset = 1;
+    if (spot) {
+      const float outer = std::cos(half), inner = std::cos(half * 0.8f);
+      rampScale = 1.0f / std::max(inner - outer, 1e-4f);
+      rampOffset = -outer * rampScale;
+    }
     float* p = &pos[k * 4];
-    p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = l.range;
+    p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = 1.0f / l.range;
     float* q = &dir[k * 4];
-    q[0] = d.x, q[1] = d.y, q[2] = d.z, q[3] = outer;
+    q[0] = d.x, q[1] = d.y, q[2] = d.z, q[3] = rampScale;
     float* c = &col[k * 4];
     c[0] = l.color.r * l.intensity, c[1] = l.color.g * l.intensity, c[2] = l.color.b * l.intensity,
-    c[3] = inner;
+    c[3] = rampOffset;
   }
   shading_.lightCount = static_cast<int>(n);
 }

@@ -101,11 +101,15 @@ uniform vec2 uTexel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  vec3 m = texture(uImage, vUv).rgb;
-  float nw = Luma(texture(uImage, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-  float ne = Luma(texture(uImage, vUv + vec2(1.0, 1.0) * uTexel).rgb);
-  float sw = Luma(texture(uImage, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-  float se = Luma(texture(uImage, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+  // The filter runs at its picture's own size, so the pixel and its neighbours are whole
+  // texels: fetched, not filtered (a filtered lookup reads and blends four).
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uImage, 0) - 1;
+  vec3 m = texelFetch(uImage, at, 0).rgb;
+  float nw = Luma(texelFetch(uImage, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+  float ne = Luma(texelFetch(uImage, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
+  float sw = Luma(texelFetch(uImage, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+  float se = Luma(texelFetch(uImage, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
   float lm = Luma(m);
   float lo = min(lm, min(min(nw, ne), min(sw, se)));
   float hi = max(lm, max(max(nw, ne), max(sw, se)));

@@ -55,23 +55,11 @@ void FrameRenderer::ChooseQuality() {
       std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   const double period = lastDraw_ > 0 ? now - lastDraw_ : 0;
   lastDraw_ = now;
-  if (settings.GetInt(dynamicKey_, 1) == 0) {
-    dynamicScale_ = 1.0f;
-  } else if (period > 0 && period < 0.25) {  // a longer gap is a pause, not a slow frame
-    frameSeconds_ = frameSeconds_ > 0 ? frameSeconds_ * 0.9 + period * 0.1 : period;
-    // Down quickly when frames run long, up slowly when they have room; vsync holds a frame
-    // that makes it at 1/60 s, so only a clear miss counts as slow.
-    if (settle_ > 0) {
-      --settle_;
-    } else if (frameSeconds_ > 1.0 / 55 && dynamicScale_ > 0.5f) {
-      dynamicScale_ = std::max(0.5f, dynamicScale_ - 0.05f);
-      settle_ = 8;
-    } else if (frameSeconds_ < 1.0 / 70 && dynamicScale_ < 1.0f) {
-      dynamicScale_ = std::min(1.0f, dynamicScale_ + 0.05f);
-      settle_ = 30;
-    }
-  }
-  q.scale = user * dynamicScale_;
+  if (settings.GetInt(dynamicKey_, 1) == 0)
+    dynamic_.Reset();
+  else
+    dynamic_.Update(period);
+  q.scale = user * dynamic_.scale();
   renderer_->SetQuality(q);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/render/font.h"
 #include "platform/render/overlay.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scene/dynamic_scale.h"
 #include "platform/render/scene/frame_stats_overlay.h"
 #include "platform/render/scene/gpu_cache.h"
 #include "platform/render/scene/render_scene.h"
@@ -30,7 +31,8 @@ class FrameRenderer {
   /// 3D resolution in percent of the window's, 50..100 (default 100); the UI stays sharp.
   static constexpr const char* kScaleSetting = "render.scale";
   /// 1 (default): frames that take longer than a 60th of a second lower the 3D resolution, down
-  /// to half of render.scale, and it climbs back when there is time to spare; 0: fixed.
+  /// to half of render.scale, and it climbs back when there is time to spare (DynamicScale);
+  /// 0: fixed.
   static constexpr const char* kDynamicScaleSetting = "render.dynamicScale";
   /// Size of the UI in percent of its designed size, 75..125 (default 100).
   static constexpr const char* kUiScaleSetting = "render.uiScale";
@@ -66,7 +68,10 @@ class FrameRenderer {
   bool showStats = false;
   const FrameStatsOverlay& stats() const { return stats_; }
   /// The 3D resolution the dynamic scale is at (1 when it is off).
-  float dynamicScale() const { return dynamicScale_; }
+  float dynamicScale() const { return dynamic_.scale(); }
+  /// Seconds per refresh while the window holds each frame to the display's refresh (vsync),
+  /// 0 when it does not: the dynamic scale reads the time between frames accordingly.
+  void SetDisplayInterval(double seconds) { dynamic_.SetDisplayInterval(seconds); }
   GpuCache& cache() { return *cache_; }
   const render::SceneDrawList& sceneList() const { return scene_; }
   const render::OverlayList& overlayList() const { return overlay_; }
@@ -85,10 +90,9 @@ class FrameRenderer {
   const std::string shadowsKey_ = kShadowsSetting, antialiasKey_ = kAntialiasSetting,
                     scaleKey_ = kScaleSetting, dynamicKey_ = kDynamicScaleSetting,
                     uiScaleKey_ = kUiScaleSetting;
-  // Dynamic resolution: the smoothed time between frames and the scale it chose.
-  double lastDraw_ = 0, frameSeconds_ = 0;
-  float dynamicScale_ = 1.0f;
-  int settle_ = 0;
+  // Dynamic resolution: when the last frame was drawn and the scale chosen from the times.
+  double lastDraw_ = 0;
+  DynamicScale dynamic_;
   // Scene changes: the activations seen, whether the frame before one is held, and the fade.
   int seenActivations_ = 0;
   bool holding_ = false, held_ = false;
