@@ -98,7 +98,7 @@ void BM_LevelFrame(benchmark::State& state, int level) {
     return std::chrono::duration<double, std::milli>(d).count();
   };
   double first = -1;
-  uint32_t stillRedraws = 0, stillShifts = 0;
+  uint32_t stillRedraws = 0, stillFull = 0;
   for (auto _ : state) {
     const double c0 = ProcessCpuMs();
     auto t0 = Clock::now();
@@ -110,7 +110,7 @@ void BM_LevelFrame(benchmark::State& state, int level) {
     FinishFrame();
     const double wall = millis(Clock::now() - t0);
     stillRedraws += frames->renderer().Stats().stillShadowRenders;
-    stillShifts += frames->renderer().Stats().stillShadowShifts;
+    stillFull += frames->renderer().Stats().stillShadowFullRenders;
     // The first frame also builds the level's meshes, textures and shaders on the GPU.
     if (first < 0) {
       first = wall;
@@ -129,7 +129,7 @@ void BM_LevelFrame(benchmark::State& state, int level) {
   // Other work on the machine only ever adds time: the fast frames compare best between runs.
   state.counters["cpu_p10_ms"] = cpu[cpu.size() / 10];
   state.counters["still_redraws"] = stillRedraws;
-  state.counters["still_shifts"] = stillShifts;
+  state.counters["still_full"] = stillFull;
   std::sort(ms.begin(), ms.end());
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];

@@ -52,7 +52,7 @@ struct FrameStats {
   uint32_t culled = 0;
   uint64_t triangles = 0;
   uint32_t stillShadowRenders = 0;       ///< times the still world's shadows were drawn anew
-  uint32_t stillShadowShifts = 0;        ///< of them, by shifting the kept map a step
+  uint32_t stillShadowFullRenders = 0;   ///< of them, drawn whole rather than in part
   int sceneWidth = 0, sceneHeight = 0;   ///< pixels the 3D part was drawn at
   Antialias antialias = Antialias::Off;  ///< what smoothed it
 };
@@ -167,6 +167,11 @@ class Renderer {
   };
   /// Where this frame's moving casters (`movingPlan_`) fall in the map.
   TexelRect MovingCastersRect(const Mat4& lightViewProj, float halfSize) const;
+  static TexelRect SphereTexels(const Mat4& lightViewProj, Vec3 center, float radiusTexels);
+  /// Lists this frame's still casters; true when they differ from the last frame's.
+  bool ListStillCasters(const SceneDrawList& scene);
+  /// Where the still casters that came, went or moved since the last frame fall in the map.
+  TexelRect ChangedStillRect(const Mat4& lightViewProj, float halfSize) const;
   /// Moves the map's texels by (dx, dy): texel (x, y) takes what (x + dx, y + dy) held.
   void ShiftShadowMap(int dx, int dy);
   void SetLocalLights(const SceneDrawList& scene, const CameraView& cam);
@@ -208,7 +213,14 @@ class Renderer {
   bool shadowValid_ = false;
   uint64_t shadowKey_ = 0;
   long squareX_ = 0, squareY_ = 0;  // where the shadowed square lies, in steps
+  float depthCenter_ = 0;           // the middle of the map's depth range, along the light
   TexelRect movingRect_;            // where last frame's moving casters were drawn
+  struct StillCaster {
+    uint64_t mesh = 0, model = 0;  // the mesh and a hash of its matrix
+    Vec3 center;
+    float radius = 0;
+  };
+  std::vector<StillCaster> stillCasters_, lastStillCasters_;  // sorted by mesh and matrix
   GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
   int frameWidth_ = 0, frameHeight_ = 0;
   // The 3D picture when it is drawn smaller than the frame or smoothed: drawn here (into the

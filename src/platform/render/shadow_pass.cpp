@@ -91,12 +91,13 @@ bool Renderer::RenderShadowMap(const SceneDrawList& scene, const CameraView& cam
   Vec3 right = Cross(upRef, fwd).Normalized();
   Vec3 up = Cross(fwd, right);
   const float sx = std::floor(Dot(center, right) / step), sy = std::floor(Dot(center, up) / step);
-  // The depth range moves in far coarser steps than the square, so that a step of the square
-  // leaves every kept texel's depth as it was. Casters up to 200 m towards the sun still throw
-  // their shadow into the square.
-  const float behind = 200.0f, depthStep = 4 * dist;
-  const float sz = std::floor(Dot(center, fwd) / depthStep) * depthStep;
-  const float nearZ = sz - radius - behind, range = 2 * radius + behind + depthStep;
+  // The depth range stays put until the square has travelled far along the light, so a step
+  // of the square leaves every kept texel's depth as it was. Casters up to 200 m towards the sun
+  // still throw their shadow into the square.
+  const float behind = 200.0f, depthSlack = 2 * dist, cz = Dot(center, fwd);
+  if (!shadowValid_ || std::fabs(cz - depthCenter_) > depthSlack) depthCenter_ = cz;
+  const float nearZ = depthCenter_ - depthSlack - radius - behind;
+  const float range = 2 * (radius + depthSlack) + behind;
   // Orthographic, built from the snapped values directly so that x and y depend on the square's
   // place only and depth not at all.
   Mat4& m = lightViewProj;
@@ -109,19 +110,15 @@ bool Renderer::RenderShadowMap(const SceneDrawList& scene, const CameraView& cam
   }
   m.at(3, 3) = 1;
 
-  // Whatever changes every texel: the light, the square's size, the depth range, a still caster.
+  // What changes every texel: the light, the square's size, the depth range.
   uint64_t key = 14695981039346656037ull;
   const float frame[] = {fwd.x, fwd.y, fwd.z, radius, step, nearZ, range};
   key = Mix(key, frame, sizeof frame);
-  for (const MeshDraw& d : scene.draws) {
-    if (!d.castShadows || d.moving) continue;
-    key = Mix(key, &d.mesh, sizeof d.mesh);
-    key = Mix(key, d.model.m, sizeof d.model.m);
-  }
   const long squareX = std::lround(sx), squareY = std::lround(sy);
   const long shiftX = (squareX - squareX_) * stepTexels, shiftY = (squareY - squareY_) * stepTexels;
   const bool whole = !shadowValid_ || key != shadowKey_ || std::labs(shiftX) >= kShadowMapSize ||
                      std::labs(shiftY) >= kShadowMapSize;
+  const bool stillChanged = ListStillCasters(scene);
 
   PlanShadowCasters(scene.draws, PlanResources(), lightViewProj, movingPlan_, Casters::Moving);
   const TexelRect now = MovingCastersRect(lightViewProj, radius);
@@ -137,20 +134,22 @@ bool Renderer::RenderShadowMap(const SceneDrawList& scene, const CameraView& cam
     shadowValid_ = true;
     shadowKey_ = key;
     ++stats_.stillShadowRenders;
+    ++stats_.stillShadowFullRenders;
   } else {
-    // Texels whose still shadows must be drawn again: where the cars were last frame and are now
-    // (a moving caster only ever shows where it is), and the strips a step brought into view.
-    TexelRect parts[3];
-    if (shiftX != 0 || shiftY != 0) {
-      ShiftShadowMap(static_cast<int>(shiftX), static_cast<int>(shiftY));
-      const int dx = static_cast<int>(shiftX), dy = static_cast<int>(shiftY), n = kShadowMapSize;
+    // Texels whose still shadows are drawn again: the strips a step brought into view, where
+    // still casters came, went or moved, and where the cars were last frame and are now (a
+    // moving caster only ever shows where it is).
+    TexelRect parts[4];
+    const int dx = static_cast<int>(shiftX), dy = static_cast<int>(shiftY), n = kShadowMapSize;
+    if (dx != 0 || dy != 0) {
+      ShiftShadowMap(dx, dy);
       if (dx) parts[0] = dx > 0 ? TexelRect{n - dx, 0, n, n} : TexelRect{0, 0, -dx, n};
       if (dy) parts[1] = dy > 0 ? TexelRect{0, n - dy, n, n} : TexelRect{0, 0, n, -dy};
       movingRect_ = movingRect_.ShiftedBack(dx, dy, n);
-      ++stats_.stillShadowRenders;
-      ++stats_.stillShadowShifts;
     }
-    parts[2] = movingRect_.Union(now);
+    if (stillChanged) parts[2] = ChangedStillRect(lightViewProj, radius);
+    if (dx != 0 || dy != 0 || !parts[2].Empty()) ++stats_.stillShadowRenders;
+    parts[3] = movingRect_.Union(now);
     bool bound = false;
     for (const TexelRect& r : parts) {
       if (r.Empty()) continue;
@@ -175,34 +174,83 @@ bool Renderer::RenderShadowMap(const SceneDrawList& scene, const CameraView& cam
   }
   movingRect_ = now;
   squareX_ = squareX, squareY_ = squareY;
+  std::swap(stillCasters_, lastStillCasters_);
   gl::BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   return true;
 }
 
-Renderer::TexelRect Renderer::MovingCastersRect(const Mat4& lightViewProj, float halfSize) const {
-  if (movingPlan_.order.empty()) return {};
-  // The light's projection is orthographic: a sphere stays a circle of the same size in the map.
+bool Renderer::ListStillCasters(const SceneDrawList& scene) {
+  stillCasters_.clear();
+  for (const MeshDraw& d : scene.draws) {
+    if (!d.castShadows || d.moving) continue;
+    const GpuMesh* mesh = meshes_.Get(d.mesh);
+    if (!mesh) continue;
+    StillCaster c;
+    c.mesh = (static_cast<uint64_t>(d.mesh.index) << 32) | d.mesh.generation;
+    c.model = Mix(14695981039346656037ull, d.model.m, sizeof d.model.m);
+    WorldSphere(mesh->bounds, d.model, c.center, c.radius);
+    stillCasters_.push_back(c);
+  }
+  auto order = [](const StillCaster& a, const StillCaster& b) {
+    return a.mesh != b.mesh ? a.mesh < b.mesh : a.model < b.model;
+  };
+  std::sort(stillCasters_.begin(), stillCasters_.end(), order);
+  auto same = [](const StillCaster& a, const StillCaster& b) {
+    return a.mesh == b.mesh && a.model == b.model;
+  };
+  return !std::equal(stillCasters_.begin(), stillCasters_.end(), lastStillCasters_.begin(),
+                     lastStillCasters_.end(), same);
+}
+
+Renderer::TexelRect Renderer::ChangedStillRect(const Mat4& lightViewProj, float halfSize) const {
+  // Both lists are sorted: what is in one and not the other came, went or moved.
   const float texelsPerMetre = static_cast<float>(kShadowMapSize) / (2 * halfSize);
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  TexelRect changed;
+  auto add = [&](const StillCaster& c) {
+    changed = changed.Union(SphereTexels(lightViewProj, c.center, c.radius * texelsPerMetre));
+  };
+  size_t i = 0, j = 0;
+  const auto& a = stillCasters_;
+  const auto& b = lastStillCasters_;
+  while (i < a.size() || j < b.size()) {
+    if (j == b.size() || (i < a.size() && (a[i].mesh != b[j].mesh ? a[i].mesh < b[j].mesh
+                                                                  : a[i].model < b[j].model))) {
+      add(a[i++]);
+    } else if (i == a.size() || a[i].mesh != b[j].mesh || a[i].model != b[j].model) {
+      add(b[j++]);
+    } else {
+      ++i, ++j;
+    }
+  }
+  return changed;
+}
+
+Renderer::TexelRect Renderer::SphereTexels(const Mat4& lightViewProj, Vec3 center,
+                                           float radiusTexels) {
+  // The light's projection is orthographic: a sphere stays a circle of the same size in the map.
+  Vec3 p = TransformPoint(lightViewProj, center);
+  const float cx = (p.x * 0.5f + 0.5f) * kShadowMapSize, cy = (p.y * 0.5f + 0.5f) * kShadowMapSize;
+  const float rt = radiusTexels + 2;  // and the rasteriser's rounding
+  auto texel = [](float v) {
+    return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(kShadowMapSize)));
+  };
+  TexelRect t{texel(std::floor(cx - rt)), texel(std::floor(cy - rt)), texel(std::ceil(cx + rt)),
+              texel(std::ceil(cy + rt))};
+  if (t.x1 < t.x0) t.x1 = t.x0;
+  if (t.y1 < t.y0) t.y1 = t.y0;
+  return t;
+}
+
+Renderer::TexelRect Renderer::MovingCastersRect(const Mat4& lightViewProj, float halfSize) const {
+  const float texelsPerMetre = static_cast<float>(kShadowMapSize) / (2 * halfSize);
+  TexelRect t;
   for (uint32_t i : movingPlan_.order) {
     const MeshDraw& d = scene_->draws[i];
     Vec3 center;
     float r;
     WorldSphere(meshes_.Get(d.mesh)->bounds, d.model, center, r);
-    Vec3 p = TransformPoint(lightViewProj, center);
-    const float cx = (p.x * 0.5f + 0.5f) * kShadowMapSize,
-                cy = (p.y * 0.5f + 0.5f) * kShadowMapSize;
-    const float rt = r * texelsPerMetre + 2;  // and the rasteriser's rounding
-    x0 = std::min(x0, cx - rt), y0 = std::min(y0, cy - rt);
-    x1 = std::max(x1, cx + rt), y1 = std::max(y1, cy + rt);
+    t = t.Union(SphereTexels(lightViewProj, center, r * texelsPerMetre));
   }
-  auto clampTexel = [](float v) {
-    return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(kShadowMapSize)));
-  };
-  TexelRect t{clampTexel(std::floor(x0)), clampTexel(std::floor(y0)), clampTexel(std::ceil(x1)),
-              clampTexel(std::ceil(y1))};
-  if (t.x1 < t.x0) t.x1 = t.x0;
-  if (t.y1 < t.y0) t.y1 = t.y0;
   return t;
 }
 

@@ -110,5 +110,114 @@ TEST_F(LookTest, AFollowCameraKeepsTheStillShadowsUntilItTravelsFar) {
   EXPECT_EQ(frames->renderer().Stats().stillShadowRenders, 1u);
 }
 
+// A wide yard seen from high up: pillars spread over the whole shadowed square, out to its sides
+// where a step of the square brings new texels into view, and a car.
+std::string YardScene() {
+  std::string pillars;
+  for (int i = 0; i < 24; ++i) {
+    const int x = -46 + (i % 8) * 13, z = 6 + (i / 8) * 9;
+    pillars +=
+        R"(, { "name": "Pillar)" + std::to_string(i) + R"(", "position": [)" + std::to_string(x) +
+        ", 1.5, " + std::to_string(z) +
+        R"(], "scale": [1, 3, 1], "components": [ { "type": "MeshRenderer", "mesh": "box" } ] })";
+  }
+  return R"({ "root": { "name": "Set", "children": [
+  { "name": "Main Camera", "tag": "MainCamera", "position": [0, 28, -14], "rotation": [55, 0, 0],
+    "components": [ { "type": "Camera", "fieldOfView": 90 } ] },
+  { "name": "Sun", "rotation": [55, 20, 0], "components": [ { "type": "Light", "shadowStrength": 1 } ] },
+  { "name": "Environment", "components": [ { "type": "RenderSettings", "ambientLight": [0.25, 0.25, 0.25] } ] },
+  { "name": "Ground", "scale": [16, 1, 16],
+    "components": [ { "type": "MeshRenderer", "mesh": "plane", "material": { "color": [0.8, 0.8, 0.8] } } ] },
+  { "name": "Car", "position": [-4, 0.6, 14], "scale": [1.8, 1.2, 4],
+    "components": [ { "type": "MeshRenderer", "mesh": "box", "material": { "color": [0.8, 0.2, 0.2] } } ] })" +
+         pillars + "] } }";
+}
+
+// The kept shadow map is updated in part (a step of the square, a still caster that moves, a
+// car driving), and the picture must then be the one a renderer drawing everything afresh gives:
+// no stale car shadow, no shadow lost in a strip that came into view, none shifted the wrong way.
+TEST_F(LookTest, PartialShadowUpdatesMatchAFreshDrawing) {
+  struct Case {
+    const char* name;
+    void (*change)(vhtest::HeadlessWorld& w, int frame);
+    int frames;
+    bool stillChanges;  // the still world's shadows are drawn anew (in part)
+  };
+  static const Case kCases[] = {
+      {"a car drives",
+       [](vhtest::HeadlessWorld& w, int) { w.Find("Car")->transform()->localPosition.x += 0.15f; },
+       30, false},
+      {"the square steps sideways",
+       [](vhtest::HeadlessWorld& w, int) {
+         w.Find("Main Camera")->transform()->localPosition.x += 3.0f;
+       },
+       6, true},
+      {"the square steps forward and back",
+       [](vhtest::HeadlessWorld& w, int f) {
+         w.Find("Main Camera")->transform()->localPosition.z += f < 3 ? 4.0f : -9.0f;
+       },
+       4, true},
+      {"a car is put back where it started",
+       [](vhtest::HeadlessWorld& w, int) { w.Find("Car")->transform()->localPosition.z -= 6; }, 1,
+       false},
+      {"a still pillar is moved",
+       [](vhtest::HeadlessWorld& w, int f) {
+         if (f == 0) w.Find("Pillar6")->transform()->localPosition.x -= 6.0f;
+       },
+       1, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    frames.reset();
+    world = std::make_unique<vhtest::HeadlessWorld>(RenderWorldOptions());
+    context->MakeCurrent();
+    std::string error;
+    // At the full size throughout: a picture the dynamic scale made smaller would differ anyway.
+    world->engine().settings().SetInt(engine::FrameRenderer::kDynamicScaleSetting, 0);
+    frames = engine::FrameRenderer::Create(world->engine(), error);
+    ASSERT_TRUE(frames) << error;
+    ASSERT_TRUE(Build(YardScene(), &error)) << error;
+    engine::Transform* carTransform = world->Find("Car")->transform();
+    // The car drives from the start, so it is a moving caster throughout.
+    for (int f = 0; f < 3; ++f) {
+      carTransform->localPosition.z += 0.1f;
+      Render();
+    }
+    uint32_t renders = 0, whole = 0;
+    for (int f = 0; f < c.frames; ++f) {
+      carTransform->localPosition.z += 0.1f;
+      c.change(*world, f);
+      Render();
+      renders += frames->renderer().Stats().stillShadowRenders;
+      whole += frames->renderer().Stats().stillShadowFullRenders;
+    }
+    EXPECT_EQ(whole, 0u) << "the map was drawn whole";
+    EXPECT_EQ(renders > 0, c.stillChanges);
+    const std::vector<uint8_t> kept = pixels;
+
+    std::unique_ptr<engine::FrameRenderer> fresh =
+        engine::FrameRenderer::Create(world->engine(), error);
+    ASSERT_TRUE(fresh) << error;
+    fresh->Draw(kW, kH);
+    int w = 0, h = 0;
+    ASSERT_TRUE(fresh->renderer().ReadPixels(pixels, w, h));
+    EXPECT_EQ(fresh->renderer().Stats().stillShadowFullRenders, 1u);
+    ASSERT_EQ(pixels.size(), kept.size());
+    // Texels on a caster's very edge may fall either way; a stale or missing shadow is a patch.
+    int differ = 0;
+    for (size_t i = 0; i < kept.size(); i += 4) {
+      int d = 0;
+      for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(kept[i + k] - pixels[i + k]));
+      differ += d > 24;
+    }
+    EXPECT_LT(differ, kW * kH / 20000) << differ << " pixels differ from a fresh drawing";
+    if (const char* dir = std::getenv("VH_LOOK_SHOTS")) {
+      frames->Capture(std::string(dir) + "/yard-" + std::to_string(&c - kCases) + ".png");
+      fresh->Capture(std::string(dir) + "/yard-" + std::to_string(&c - kCases) + "-fresh.png");
+    }
+    fresh.reset();
+  }
+}
+
 }  // namespace
 }  // namespace rstest
