@@ -88,6 +88,20 @@ TEST_F(SceneLoad, AFailedLoadTakesItsLoadingScreenAwayAndKeepsTheScene) {
   }
 }
 
+TEST_F(SceneLoad, TheGameCanEndWhileTheLoadingScreenHoldsTheSwitch) {
+  gm->LoadScene(2, true, 0);
+  w.Frames(4);  // the file is read; the bar is still filling
+  ASSERT_NE(LoadingScreen(), nullptr);
+  ASSERT_TRUE(w.eng().scenes().loading());
+  EXPECT_EQ(w.ActiveScene(), 0);
+  w.eng().Quit();
+  w.Relaunch();  // the held load, its routine and the screen go with the old engine
+  w.Launch(0);
+  w.Frames(2);
+  EXPECT_EQ(w.ActiveScene(), 0);
+  EXPECT_EQ(w.Find("Loading"), nullptr);
+}
+
 // The fixture's loading screen is a plain one; these make it temporary right after the factory
 // has created it, before it starts.
 class TemporaryLoading : public SceneLoad {
