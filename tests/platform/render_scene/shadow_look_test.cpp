@@ -178,8 +178,9 @@ TEST_F(LookTest, PartialShadowUpdatesMatchAFreshDrawing) {
     ASSERT_TRUE(frames) << error;
     ASSERT_TRUE(Build(YardScene(), &error)) << error;
     engine::Transform* carTransform = world->Find("Car")->transform();
-    // The car drives from the start, so it is a moving caster throughout.
-    for (int f = 0; f < 3; ++f) {
+    // The car drives from the start, so it is a moving caster throughout, while the rest settles
+    // into the still world's shadows (a mesh counts as still after 30 frames without moving).
+    for (int f = 0; f < 32; ++f) {
       carTransform->localPosition.z += 0.1f;
       Render();
     }

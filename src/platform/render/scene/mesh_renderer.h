@@ -30,7 +30,6 @@ class MeshRenderer : public Behaviour {
   /// scene draw builder: still meshes go into the cached shadow map).
   mutable Mat4 lastWorld;
   mutable uint32_t stillFrames = 0;
-  mutable bool drawnBefore = false;
 };
 
 }  // namespace engine

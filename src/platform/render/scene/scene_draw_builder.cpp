@@ -74,17 +74,8 @@ void FillLight(const RenderScene& scene, const SceneOptions& options, render::Sc
   }
 }
 
-// A mesh that stood still for a few frames goes into the cached shadows of the still world. One
-// drawn for the first time counts as standing where it is: a level's meshes all appear at once,
-// and a shadow map redrawn whole for each of its first frames until they had stood long enough
-// would cost far more than the few that then start moving.
+// A mesh that stood still for a few frames goes into the cached shadows of the still world.
 bool Moving(const MeshRenderer& r, const Mat4& world) {
-  if (!r.drawnBefore) {
-    r.drawnBefore = true;
-    r.lastWorld = world;
-    r.stillFrames = kStillFrames;
-    return false;
-  }
   if (std::memcmp(world.m, r.lastWorld.m, sizeof world.m) != 0) {
     r.lastWorld = world;
     r.stillFrames = 0;
