@@ -58,6 +58,16 @@ void GameManager::LoadScene(int _index, bool _showLoading, float _delay) {
   StartCoroutine(CR_LoadScene(_index, _showLoading, _delay));
 }
 
+namespace {
+
+bool LetsTheSceneIn(engine::GameObject* screen, const engine::SceneLoadOperation& op) {
+  Loading* loading = screen ? screen->GetComponent<Loading>() : nullptr;
+  return op.isDone || !loading || (screen->scene() && screen->scene()->persistent) ||
+         loading->ShowsFullBar();
+}
+
+}  // namespace
+
 engine::Routine GameManager::CR_LoadScene(int _index, bool _showLoading, float _delay) {
   co_await engine::WaitForSeconds(_delay);
   engine::Ref<engine::GameObject> loadingScreen;
@@ -66,6 +76,15 @@ engine::Routine GameManager::CR_LoadScene(int _index, bool _showLoading, float _
   // can happen before this routine resumes.
   std::shared_ptr<engine::SceneLoadOperation> op = engine::SceneManagement::LoadSceneAsync(_index);
   async = op;
+  if (loadingScreen && !op->isDone) {
+    // A plain loading screen goes with the old scene: the new one waits until the screen has
+    // shown its bar full. A temporary one (kept across scene loads once it has started) stays
+    // on and fills up over the new scene. Checked by hand once a frame: with the check as a
+    // capturing WaitUntil condition, GCC 12's coroutine let go of the load one time too many.
+    op->allowSceneActivation = false;
+    while (!LetsTheSceneIn(loadingScreen.get(), *op)) co_await engine::NextFrame();
+    op->allowSceneActivation = true;
+  }
   co_await engine::WaitFor(op);
   if (engine::GameObject* screen = loadingScreen.get()) {
     Loading* loading = screen->GetComponent<Loading>();

@@ -1,5 +1,6 @@
-// The loading screen: from the next frame until the new scene is active, its bar following the
-// load, and the temporary loading screen's two orders of events.
+// The loading screen: from the next frame until the new scene is active, its bar easing up to the
+// load's progress and shown full before the new scene replaces it, a failed load not keeping it
+// up, and the temporary loading screen's two orders of events.
 #include "core/ads_link.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/image.h"
@@ -41,19 +42,64 @@ TEST_F(SceneLoad, SavesFirstThenShowsTheLoadingScreenFromTheNextFrameUntilTheSce
       EXPECT_NE(w.Find("Loading"), nullptr) << "frame " << frames;
     }
   }
-  EXPECT_EQ(frames, 3);
+  // The file is read in the second frame; the switch waits until the bar has been drawn full.
+  EXPECT_EQ(frames, 8);
   EXPECT_EQ(w.Find("Loading"), nullptr);  // it went with the old scene
   EXPECT_EQ(ads->bannerHidden, 1);
   auto shots = game::Toolbox::Soundmanager()->audioo->View().oneShots;
   ASSERT_EQ(shots.size(), 1u);  // once, when it was enabled
   EXPECT_EQ(shots[0], loadingClip->pcm());
-  // The probe on the screen read the bar and the load after each frame's updates.
+  // The probe on the screen read the bar and the load after each frame's updates: the bar eases
+  // up to the read file's progress (only the switch is left then, so it aims for full) and stays
+  // full for one more frame while the old scene is still on screen.
   using Sample = coretest::FillProbe::Sample;
-  EXPECT_EQ(coretest::FillProbe::samples, (std::vector<Sample>{{0.0f, 0.0f}, {0.9f, 0.9f}}));
+  const std::vector<Sample> expected{{0.0f, 0.0f},  {0.4f, 0.9f}, {0.64f, 0.9f}, {0.79f, 0.9f},
+                                     {0.94f, 0.9f}, {1.0f, 0.9f}, {1.0f, 0.9f}};
+  const auto& samples = coretest::FillProbe::samples;
+  ASSERT_EQ(samples.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NEAR(samples[i].fill, expected[i].fill, 1e-5f) << "frame " << i + 2;
+    EXPECT_FLOAT_EQ(samples[i].progress, expected[i].progress) << "frame " << i + 2;
+  }
   // `async` is cleared after the first frame's updates that see the load complete.
   EXPECT_NE(gm->async, nullptr);
   w.Frames(1);
   EXPECT_EQ(gm->async, nullptr);
+}
+
+TEST_F(SceneLoad, AFailedLoadTakesItsLoadingScreenAwayAndKeepsTheScene) {
+  // A scene outside the build list fails at once; one whose file is missing, when it is read.
+  auto list = w.eng().scenes().buildList();
+  list.push_back("Scenes/Missing");
+  w.eng().scenes().SetBuildList(list);
+  for (int index : {99, static_cast<int>(list.size()) - 1}) {
+    SCOPED_TRACE("scene " + std::to_string(index));
+    gm->LoadScene(index, true, 0);
+    w.Frames(1);
+    EXPECT_NE(w.Find("Loading"), nullptr);
+    int frames = 1;
+    while (w.Find("Loading") && frames < 20) {
+      w.Frames(1);
+      ++frames;
+    }
+    EXPECT_LE(frames, 4) << "the loading screen stayed up after the load had failed";
+    EXPECT_EQ(w.ActiveScene(), 0);
+    EXPECT_FALSE(w.Errors().empty());
+  }
+}
+
+TEST_F(SceneLoad, TheGameCanEndWhileTheLoadingScreenHoldsTheSwitch) {
+  gm->LoadScene(2, true, 0);
+  w.Frames(4);  // the file is read; the bar is still filling
+  ASSERT_NE(LoadingScreen(), nullptr);
+  ASSERT_TRUE(w.eng().scenes().loading());
+  EXPECT_EQ(w.ActiveScene(), 0);
+  w.eng().Quit();
+  w.Relaunch();  // the held load, its routine and the screen go with the old engine
+  w.Launch(0);
+  w.Frames(2);
+  EXPECT_EQ(w.ActiveScene(), 0);
+  EXPECT_EQ(w.Find("Loading"), nullptr);
 }
 
 // The fixture's loading screen is a plain one; these make it temporary right after the factory
@@ -79,6 +125,7 @@ TEST_F(TemporaryLoading, LoadEndsFirstThenItsOwnCountdownRemovesItAcrossTheScene
   ASSERT_TRUE(ref);  // survived the scene change and the end of the load
   w.Seconds(1.8);
   EXPECT_TRUE(ref);
+  EXPECT_FLOAT_EQ(ref->ShownFill(), 1.0f);  // filled up over the new scene once the load ended
   w.Seconds(0.3);
   EXPECT_FALSE(ref);
 }

@@ -201,36 +201,12 @@ def stack(name, x, z, heading, high, i):
 
 
 def crane(name, x, z):
-    return obj(name, pos=[x, 0, z], children=[
-        solid("LegA", [-5, 12, -4], [0.8, 24, 0.8], "Crane"),
-        solid("LegB", [5, 12, -4], [0.8, 24, 0.8], "Crane"),
-        solid("LegC", [-5, 12, 4], [0.8, 24, 0.8], "Crane"),
-        solid("LegD", [5, 12, 4], [0.8, 24, 0.8], "Crane"),
-        shape("Boom", "box", "Crane", pos=[0, 25, 10], scale=[2, 1.6, 50]),
-        # Portal beams tie the legs together; an A-frame over the front legs holds the stays
-        # of the boom; the trolley on the boom lowers a container on its spreader.
-        shape("PortalFront", "box", "Crane", pos=[0, 22.6, -4], scale=[10.8, 1.0, 0.9]),
-        shape("PortalBack", "box", "Crane", pos=[0, 22.6, 4], scale=[10.8, 1.0, 0.9]),
-        shape("SillLeft", "box", "Crane", pos=[-5, 9, 0], scale=[0.6, 0.7, 8]),
-        shape("SillRight", "box", "Crane", pos=[5, 9, 0], scale=[0.6, 0.7, 8]),
-        shape("FrameLeft", "box", "Crane", pos=[-2.5, 29.9, -4], rot=[0, 0, -31.4],
-              scale=[0.5, 9.6, 0.5]),
-        shape("FrameRight", "box", "Crane", pos=[2.5, 29.9, -4], rot=[0, 0, 31.4],
-              scale=[0.5, 9.6, 0.5]),
-        shape("StayFore", "box", "Crane", pos=[0, 29.9, 15], rot=[12.18, 0, 0],
-              scale=[0.25, 0.25, 38.9]),
-        shape("StayAft", "box", "Crane", pos=[0, 29.9, -9], rot=[-39.35, 0, 0],
-              scale=[0.25, 0.25, 12.9]),
-        shape("Trolley", "box", "Post", pos=[0, 23.7, 22], scale=[2.6, 0.6, 2.4]),
-        shape("RopeLeft", "box", "Post", pos=[-0.8, 19.2, 22], scale=[0.06, 8.4, 0.06],
-              shadows=False),
-        shape("RopeRight", "box", "Post", pos=[0.8, 19.2, 22], scale=[0.06, 8.4, 0.06],
-              shadows=False),
-        shape("Spreader", "box", "Crane", pos=[0, 14.8, 22], scale=[2.6, 0.4, 6.2]),
-        shape("Load", "box", "ContainerBlue", pos=[0, 13.3, 22], scale=[2.4, 2.6, 6.0]),
-        shape("Cab", "box", "Window", pos=[0, 23.5, 0], scale=[3, 2, 3]),
-        shape("Beacon", "sphere", "BeaconRed", pos=[0, 26.2, 34], scale=[0.6, 0.6, 0.6],
-              shadows=False)])
+    """A container crane drawn by one model (make_prop_models.py); its four legs are what the
+    car can reach, each a collider of its own."""
+    legs = [obj("Leg" + k, pos=[lx, 12, lz], scale=[0.8, 24, 0.8], comps=[box([1, 1, 1])])
+            for k, (lx, lz) in zip("ABCD", [(-5, -4), (5, -4), (-5, 4), (5, 4)])]
+    return obj(name, pos=[x, 0, z], comps=[{"type": "MeshRenderer", "mesh": "Models/Crane"}],
+               children=legs)
 
 
 def game3():

@@ -4,7 +4,7 @@ weather, its spawn point (x, z, yaw), its objects, and the route its reference d
 (docs/level.md). `level` returns the level's coin count; `write_all` returns the list."""
 from level_kit import (level, bay, row, parked_car, car_obstacle, cone, bollard, kerb, wall, pillar, container,
                        hedge, coins, moving, barrier, obstacle, shape, obj, go, back, turn, STOP,
-                       wait_open, wait_clear, trolley_run, forklift_run)
+                       wait_open, wait_clear, trolley_run, forklift_run, box)
 
 HATCH, SALOON, SUV, VAN, COUPE = range(5)
 GAME1, GAME2, GAME3, GAME4 = 2, 3, 4, 5
@@ -251,8 +251,7 @@ def level11():
 def level12():
     # Reverse the van into a loading bay at the warehouse on the quay.
     out = [bay("Bay", 0, -44, 3.4, 7.0, car=VAN, heading=180),
-           obstacle("DockBumperL", [-1.0, 0.5, -47.9], [0.4, 1.0, 0.3], "Kerb"),
-           obstacle("DockBumperR", [1.0, 0.5, -47.9], [0.4, 1.0, 0.3], "Kerb"),
+           dock_bumper("DockBumperL", -1.0), dock_bumper("DockBumperR", 1.0),
            car_obstacle("VanLeft", [-3.9, 0, -44], [2.0, 2.0, 5.4], "ParkedGrey", rot=[0, 180, 0],
                         model="Van"),
            car_obstacle("VanRight", [3.9, 0, -44], [2.0, 2.0, 5.4], "ParkedSilver",
@@ -269,7 +268,16 @@ def level12():
 def solid_shed():
     return obj("Warehouse", children=[
         obstacle("WarehouseWall", [0, 2.5, -48.4], [24, 5, 0.5], "BuildingB"),
-        shape("WarehouseRoof", "box", "Roof", pos=[0, 5.2, -49.5], scale=[25, 0.4, 3])])
+        obj("WarehouseRoof", pos=[0, 5.2, -49.5],
+            comps=[{"type": "MeshRenderer", "mesh": "Models/WarehouseRoof"}])])
+
+
+def dock_bumper(name, x):
+    """A rubber bumper on the warehouse wall at the back of the loading bay (its model fills the
+    collider's unit box; a hit blinks it)."""
+    return obj(name, pos=[x, 0.5, -47.9], scale=[0.4, 1.0, 0.3], tag="Obstacle", comps=[
+        box([1, 1, 1]), {"type": "MeshRenderer", "mesh": "Models/DockBumper"},
+        {"type": "OnHitEffect", "onHitMaterial": "Materials/ObstacleHit"}])
 
 
 def level13():

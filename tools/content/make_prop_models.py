@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the models of the levels' moving props, assets/Resources/Models/Trolley.glb and
-Forklift.glb, and of their scenery (Roof, BarrierPost, StairTower, Tree, Ship), with the stdlib
-glTF writer of tools/models:
+Forklift.glb, and of their scenery (Roof, BarrierPost, StairTower, Tree, Ship, Crane, DockBumper,
+WarehouseRoof), with the stdlib glTF writer of tools/models:
 
     tools/content/make_prop_models.py          # write the models
     tools/content/make_prop_models.py --check  # fail if a committed model differs from what this
@@ -25,6 +25,10 @@ basket, the forklift's paint and its lamps).
   BarrierPost  a barrier's drive cabinet filling the unit box, scaled to the post.
   StairTower  the roof deck's stair tower filling the unit box, scaled to the tower.
   Ship      the container ship at the quay, hull, deck cargo and bridge, at its true size.
+  Crane     the harbour's container crane at its true size from its foot; only its legs are within
+            the car's reach, and those stay inside the legs' colliders.
+  DockBumper  a loading bay's rubber bumper filling the unit box, scaled to the bumper.
+  WarehouseRoof  level 12's warehouse roof at its true size about its middle.
   Tree      a broadleaf tree drawn at its true size from its foot, its crown about 2 m round
             between 3 and 6.3 m up; its collider is the trunk's capsule on the object that
             plants it."""
@@ -249,11 +253,11 @@ def forklift(sx, sy, sz):
     return m, [m.node("Forklift", mesh=mesh)]
 
 
-def check_inside(name, parts, size):
+def check_inside(name, parts, size, centre=(0.0, 0.0, 0.0)):
     for p in parts:
         for v in p.positions:
             for i in range(3):
-                if abs(v[i]) > size[i] / 2 + 1e-6:
+                if abs(v[i] - centre[i]) > size[i] / 2 + 1e-6:
                     raise SystemExit("%s: a vertex %s outside its %s box" % (name, v, size))
 
 
@@ -411,8 +415,36 @@ def barrier_post(sx, sy, sz):
     return m, [m.node("BarrierPost", mesh=m.mesh("BarrierPost", merged(parts)))]
 
 
+# The glowing parts' colours (display colours), one texel each of the lights' emissive picture,
+# so every light of a model, whatever its colour, is one material and one draw.
+GLOWS = {"window": (0.9, 0.78, 0.5), "lamp": (1.0, 0.95, 0.8), "red": (1.0, 0.12, 0.06),
+         "green": (0.05, 1.0, 0.2)}
+
+
+def lights_material(m, name):
+    px = bytearray()
+    for c in GLOWS.values():
+        px += bytes(round(v * 255) for v in c) + b"\xff"
+    return m.material(name, emissive_texture=png(len(GLOWS), 1, px))
+
+
+def glowing(parts, material):
+    """The parts whose material is a kind of GLOWS, moved to the lights' `material`: their
+    texture coordinates pick the kind's texel, their vertex colour is the kind's colour."""
+    out = []
+    kinds = list(GLOWS)
+    for p in parts:
+        if isinstance(p.material, str):
+            u = (kinds.index(p.material) + 0.5) / len(kinds)
+            p = Primitive(material, p.positions, p.normals, [(u, 0.5)] * len(p.positions),
+                          p.indices, [GLOWS[p.material] + (1.0,)] * len(p.positions))
+        out.append(p)
+    return out
+
+
 ANTIFOUL = (0.45, 0.12, 0.10, 1.0)
-HULL = (0.16, 0.20, 0.27, 1.0)
+# A light steel blue: the quay's lamps barely reach the ship, and a dark hull vanished at night.
+HULL = (0.30, 0.38, 0.48, 1.0)
 SHEER = (0.85, 0.85, 0.82, 1.0)
 DECK = (0.30, 0.32, 0.30, 1.0)
 WHITE = (0.86, 0.87, 0.86, 1.0)
@@ -450,10 +482,14 @@ def ship(sx, sy, sz):
     """A container ship moored along the quay, its origin the middle of the hull's box
     (90 x 10 x 18 m, bow towards the world's -x): a lofted hull, dark above a red boot-top with
     a white line at the deck edge, containers stowed on deck, and aft the white bridge with its lit
-    windows, wings and funnel (the bridge stands 8 m over the deck)."""
+    windows, wings and funnel (the bridge stands 8 m over the deck). At night it shows by its own
+    lights (the levels' light slots are taken): the lit windows of the bridge on every deck, its
+    navigation lights (red to port, +z; green to starboard; white on the masts and the stern),
+    and a row of deck lamps along each side."""
     m = Model()
-    paint = m.material("Ship", roughness=0.7)
-    lit = m.material("ShipWindows", color=srgb(0.9, 0.85, 0.7), emissive=srgb(0.9, 0.78, 0.5)[:3])
+    # A faint glow of its own, as if the quay's floodlights caught it, keeps it off the dark water.
+    paint = m.material("Ship", roughness=0.7, emissive=srgb(0.16, 0.17, 0.19)[:3])
+    lit, lamps, port, starboard = "window", "lamp", "red", "green"
     parts = [hull_band(paint, -5.0, -3.6, ANTIFOUL), hull_band(paint, -3.6, 4.4, HULL),
              hull_band(paint, 4.4, 5.0, SHEER)]
     # The deck: a strip across each pair of stations, and the stern's transom.
@@ -483,13 +519,34 @@ def ship(sx, sy, sz):
         box((26.5, 10.5, 0), (0.1, 0.6, 10.0), lit),
         box((30.0, 12.9, -8.9), (5.0, 0.8, 0.1), lit),
         box((30.0, 12.9, 8.9), (5.0, 0.8, 0.1), lit),
+        # The lower decks' windows, each side and towards the bow.
+        box((25.95, 7.4, 0), (0.1, 0.6, 11.0), lit),
+        box((30.5, 7.4, -6.55), (6.0, 0.6, 0.1), lit),
+        box((30.5, 7.4, 6.55), (6.0, 0.6, 0.1), lit),
+        box((30.0, 10.6, -6.05), (5.5, 0.6, 0.1), lit),
+        box((30.0, 10.6, 6.05), (5.5, 0.6, 0.1), lit),
+        # Side lights at the wings' ends, the masts' white lights, the stern light.
+        box((28.0, 13.5, 8.75), (0.4, 0.4, 0.4), port),
+        box((28.0, 13.5, -8.75), (0.4, 0.4, 0.4), starboard),
+        box((29.5, 15.2, 0), (0.2, 2.2, 0.2), paint, color=WHITE),
+        box((29.5, 16.5, 0), (0.45, 0.45, 0.45), lamps),
+        box((-38.0, 8.5, 0), (0.25, 7.0, 0.25), paint, color=WHITE),
+        box((-38.0, 12.2, 0), (0.45, 0.45, 0.45), lamps),
+        box((44.9, 5.6, 0), (0.2, 0.4, 0.6), lamps),
     ]
+    # Deck lamps along each side, just under the rail, shining out.
+    for x in range(-20, 26, 7):
+        for side in (-1, 1):
+            z = side * 8.99  # the straight sides' beam up there is 8.93 to 8.97
+            parts.append(quad(lamps, [(x - 0.3, 4.5, z), (x + 0.3, 4.5, z), (x + 0.3, 4.8, z),
+                                      (x - 0.3, 4.8, z)], (0, 0, side)))
     # Drawn with x mirrored (the loader turns glTF's right-handed frame round), so the bridge
     # stands aft at the world's +x, where the quay's levels look past it.
     parts = [Primitive(p.material, [(-v[0], v[1], v[2]) for v in p.positions],
                        [(-n[0], n[1], n[2]) for n in p.normals], p.uvs, p.indices, p.colors)
              for p in parts]
-    check_inside("Ship", parts, (sx, sy + 18, sz))
+    parts = glowing(parts, lights_material(m, "ShipLights"))
+    check_inside("Ship", parts, (sx, sy + 24, sz))
     return m, [m.node("Ship", mesh=m.mesh("Ship", merged(parts)))]
 
 
@@ -532,15 +589,201 @@ def stair_tower(sx, sy, sz):
     return m, [m.node("StairTower", mesh=m.mesh("StairTower", merged(parts)))]
 
 
+def stripes_picture(a, b, size=32):
+    """size x size: diagonal bands of colours a and b, a quarter of the picture wide; tiles."""
+    px = bytearray()
+    for y in range(size):
+        for x in range(size):
+            px += bytes(a if ((x + y) // (size // 4)) % 2 == 0 else b) + b"\xff"
+    return png(size, size, px)
+
+
+PAINTED = (1.0, 1.0, 1.0, 1.0)  # a part in its material's own colour
+CRANE_WHITE = (0.88, 0.88, 0.86, 1.0)
+CRANE_DARK = (0.20, 0.21, 0.23, 1.0)
+CRANE_LOAD = (0.16, 0.34, 0.58, 1.0)
+# The legs' boxes as the crane's object places them (centre, size), its colliders.
+CRANE_LEGS = [((x, 12.0, z), (0.8, 24.0, 0.8)) for x in (-5.0, 5.0) for z in (-4.0, 4.0)]
+
+
+def wedge(material, z0, z1, x0, x1, bottom0, bottom1, top, color=None):
+    """A girder's tip: a box from z0 to z1 between x0 and x1 whose underside rises from
+    bottom0 to bottom1 under a flat top."""
+    c = [(x0, bottom0, z0), (x1, bottom0, z0), (x1, bottom1, z1), (x0, bottom1, z1),
+         (x0, top, z0), (x1, top, z0), (x1, top, z1), (x0, top, z1)]
+    slope = _unit((0.0, -(z1 - z0), bottom1 - bottom0))
+    faces = [((0, 1, 2, 3), slope), ((4, 7, 6, 5), (0, 1, 0)), ((0, 3, 7, 4), (-1, 0, 0)),
+             ((1, 5, 6, 2), (1, 0, 0)), ((3, 2, 6, 7), (0, 0, 1)), ((0, 4, 5, 1), (0, 0, -1))]
+    return [quad(material, [c[i] for i in f], n, color=color) for f, n in faces]
+
+
+def crane(sx, sy, sz):
+    """A ship-to-shore container crane at its true size from its foot, its origin between the
+    four legs (the boom reaches out over the water along +z): box legs banded yellow and black
+    at their feet (they are the only part within the car's reach and their colliders are the
+    crane's object's own), sills and portal beams, braced sides, a twin box-girder boom tapering
+    to its tip with a machinery house at the back, an A-frame and its stays, the trolley
+    lowering a container, the operator's cab with its lit windows, and red warning lamps at the
+    boom's tip and the A-frame's top."""
+    m = Model()
+    # A faint glow of its own keeps the paint yellow in the dark harbour.
+    paint = m.material("CranePaint", color=srgb(0.85, 0.63, 0.13),
+                       emissive=srgb(0.16, 0.11, 0.0)[:3], metallic=0.2, roughness=0.55)
+    parts_m = m.material("CraneParts", metallic=0.2, roughness=0.6)
+    hazard = m.material("CraneHazard", texture=stripes_picture((230, 170, 30), (25, 25, 28)),
+                        roughness=0.6)
+    lit, beacon = "lamp", "red"
+    parts = []
+    foot = 2.6  # the banded part of each leg
+    for (x, _, z), (w, h, d) in CRANE_LEGS:
+        parts.append(box((x, foot / 2, z), (w, foot, d), hazard, uv_scale=(1, 3)))
+        parts.append(box((x, foot + (h - foot) / 2, z), (w, h - foot, d), paint))
+    for x in (-5.0, 5.0):
+        parts.append(box((x, 9.0, 0), (0.6, 0.7, 7.2), paint))            # sill
+        parts.append(bar((x, 9.35, -3.6), (x, 22.1, 3.6), 0.4, paint, PAINTED))  # brace
+    for z in (-4.0, 4.0):
+        parts.append(box((0, 22.6, z), (10.8, 1.0, 0.9), paint))          # portal beam
+    # The boom: two box girders with the trolley's rails on top, tapering over the water.
+    for x in (-0.7, 0.7):
+        parts.append(box((x, 25.0, 6.0), (0.6, 1.6, 42.0), paint))
+        parts += wedge(paint, 27.0, 35.0, x - 0.3, x + 0.3, 24.2, 25.2, 25.8)
+        parts.append(rod((x, 25.9, -15.0), (x, 25.9, 35.0), 0.12, parts_m, CRANE_DARK))
+    for z in (-14.0, 20.0, 34.0):
+        parts.append(box((0, 24.4, z), (0.8, 0.3, 0.5), paint))           # ties
+    parts.append(box((0, 27.1, -12.0), (3.4, 2.6, 5.0), parts_m, color=CRANE_WHITE))  # house
+    # The A-frame over the landside legs and its stays to the boom's ends.
+    apex = (0.0, 34.0, -4.0)
+    for x in (-5.0, 5.0):
+        parts.append(bar((x, 23.1, -4.0), (x * 0.08, 34.0, -4.0), 0.5, paint, PAINTED))
+    parts.append(box((0, 34.0, -4.0), (1.4, 0.6, 0.6), paint))
+    for x in (-0.5, 0.5):
+        parts.append(bar((x, 33.8, -4.0), (x, 25.8, 34.0), 0.22, paint, PAINTED))
+        parts.append(bar((x, 33.8, -4.0), (x, 25.8, -14.0), 0.22, paint, PAINTED))
+    # The trolley under the boom lowering a container on its spreader.
+    parts += [
+        box((0, 23.7, 22.0), (2.6, 0.6, 2.4), parts_m, color=CRANE_DARK),
+        box((-0.8, 19.2, 22.0), (0.06, 8.4, 0.06), parts_m, color=CRANE_DARK),
+        box((0.8, 19.2, 22.0), (0.06, 8.4, 0.06), parts_m, color=CRANE_DARK),
+        box((0, 14.8, 22.0), (2.6, 0.4, 6.2), paint),
+        box((0, 13.3, 22.0), (2.4, 2.6, 6.0), parts_m, color=CRANE_LOAD),
+    ]
+    # The cab under the portal, its windows lit; floodlights under the boom; warning lamps.
+    parts += [
+        box((0, 23.5, 0), (3.0, 2.0, 3.0), parts_m, color=CRANE_WHITE),
+        box((0, 23.6, 1.52), (2.6, 1.0, 0.04), lit),
+        box((-1.52, 23.6, 0), (0.04, 1.0, 2.4), lit),
+        box((1.52, 23.6, 0), (0.04, 1.0, 2.4), lit),
+        box((0, 24.1, 12.0), (1.0, 0.16, 0.5), lit),
+        box((0, 24.1, 28.0), (1.0, 0.16, 0.5), lit),
+        box((0, 25.95, 34.6), (0.5, 0.5, 0.5), beacon),
+        box((0, 34.55, -4.0), (0.4, 0.5, 0.4), beacon),
+    ]
+    parts = glowing(parts, lights_material(m, "CraneLights"))
+    check_inside("Crane", parts, (sx, sy, sz), centre=(0.0, sy / 2, 10.0))
+    # Whatever stands within the car's reach (below 3 m) is a leg, inside the leg's collider.
+    for p in parts:
+        for v in p.positions:
+            if v[1] < 3.0 and not any(all(abs(v[i] - c[i]) <= s[i] / 2 + 1e-6 for i in range(3))
+                                      for c, s in CRANE_LEGS):
+                raise SystemExit("Crane: %s is within reach and outside the legs" % (v,))
+    return m, [m.node("Crane", mesh=m.mesh("Crane", merged(parts)))]
+
+
+RUBBER = (0.09, 0.09, 0.10, 1.0)
+PLATE = (0.42, 0.43, 0.45, 1.0)
+MARK = (0.95, 0.72, 0.10, 1.0)
+
+
+def dock_bumper(sx, sy, sz):
+    """A loading bay's dock bumper filling the unit box (scaled to 0.4 x 1 x 0.3 m), facing +z
+    where the vans back onto it: a steel plate at the back, a rubber block of laminated layers in
+    front with its face chamfered, a yellow marker band at the top so it shows in the dark."""
+    m = Model()
+    rubber = m.material("DockBumper", roughness=0.9)
+    lo, hi = -sy / 2, sy / 2
+    back = -sz / 2
+    parts = [box((0, 0, back + 0.06), (sx, sy, 0.12), rubber, color=PLATE)]
+    # The rubber layers, each chamfered at its front edges, with a dark seam between them.
+    layers = 5
+    pitch = (sy - 0.08) / layers
+    for k in range(layers):
+        y0 = lo + 0.04 + k * pitch
+        y1 = y0 + pitch - 0.02
+        z0, z1, zf = back + 0.12, sz / 2 - 0.02, sz / 2
+        w, wf = sx * 0.42, sx * 0.34
+        c = [(-w, y0, z0), (w, y0, z0), (w, y0, z1), (wf, y0, zf), (-wf, y0, zf), (-w, y0, z1)]
+        top = [(v[0], y1, v[2]) for v in c]
+        parts.append(Primitive(rubber, c, [(0, -1, 0)] * 6, [(0, 0)] * 6,
+                               [0, 1, 2, 0, 2, 5, 5, 2, 3, 5, 3, 4], [RUBBER] * 6))
+        parts.append(Primitive(rubber, top, [(0, 1, 0)] * 6, [(0, 0)] * 6,
+                               [0, 1, 2, 0, 2, 5, 5, 2, 3, 5, 3, 4], [RUBBER] * 6))
+        for a, b in ((1, 2), (2, 3), (3, 4), (4, 5), (5, 0)):
+            n = _unit(cross([c[b][i] - c[a][i] for i in range(3)], [0, 1, 0]))
+            parts.append(quad(rubber, [c[a], c[b], top[b], top[a]], n, color=RUBBER))
+    parts.append(box((0, hi - 0.03, back + 0.17), (sx, 0.06, 0.1), rubber, color=MARK))
+    for x in (-0.36, 0.36):
+        for y in (lo + 0.12, hi - 0.16):
+            parts.append(box((x * sx, y, back + 0.125), (0.05, 0.05 * sy / sx, 0.01), rubber,
+                             color=PLATE))
+    check_inside("DockBumper", parts, (sx, sy, sz))
+    return m, [m.node("DockBumper", mesh=m.mesh("DockBumper", merged(parts)))]
+
+
+def sheeting_picture():
+    """32x32: trapezoidal steel sheeting, ribs across u, lit on one flank and shaded on the
+    other."""
+    px = bytearray()
+    for y in range(32):
+        for x in range(32):
+            k = x % 8
+            v = 150 if k in (0, 1) else 188 if k == 2 else 112 if k == 7 else 134
+            px += bytes([v, v + 4, v + 8, 255])
+    return png(32, 32, px)
+
+
+def warehouse_roof(sx, sy, sz):
+    """The warehouse's roof over its loading wall at its true size (25 x 0.4 x 3 m about its
+    middle, the front towards +z): steel sheeting falling gently to the back, a painted fascia
+    along the front with a gutter under its lip, flashing along each end."""
+    m = Model()
+    sheet = m.material("WarehouseRoof", texture=sheeting_picture(), roughness=0.5, metallic=0.3)
+    trim = m.material("WarehouseTrim", roughness=0.6)
+    hx, lo, hi, hz = sx / 2, -sy / 2, sy / 2, sz / 2
+    fall = hi - 0.12
+    n = _unit((0.0, sz, (hi - fall)))
+    parts = [
+        quad(sheet, [(-hx + 0.1, fall, -hz), (hx - 0.1, fall, -hz), (hx - 0.1, hi - 0.02, hz - 0.2),
+                     (-hx + 0.1, hi - 0.02, hz - 0.2)], n, (sx / 1.0, 1)),
+        quad(sheet, [(-hx + 0.1, lo + 0.12, hz - 0.2), (hx - 0.1, lo + 0.12, hz - 0.2),
+                     (hx - 0.1, lo + 0.12, -hz), (-hx + 0.1, lo + 0.12, -hz)], (0, -1, 0),
+             (sx / 4.0, 1)),
+        # The fascia and its gutter; the back edge and the end flashings.
+        box((0, 0.02, hz - 0.12), (sx, sy - 0.04, 0.16), trim, color=(0.74, 0.76, 0.78, 1.0)),
+        box((0, lo + 0.07, hz - 0.05), (sx, 0.1, 0.1), trim, color=(0.30, 0.32, 0.34, 1.0)),
+        box((0, fall - 0.12, -hz + 0.05), (sx - 0.2, 0.24, 0.1), trim,
+            color=(0.30, 0.32, 0.34, 1.0)),
+    ]
+    for x in (-hx + 0.05, hx - 0.05):
+        parts.append(box((x, 0.0, -0.1), (0.1, sy - 0.08, sz - 0.2), trim,
+                         color=(0.74, 0.76, 0.78, 1.0)))
+    check_inside("WarehouseRoof", parts, (sx, sy, sz))
+    return m, [m.node("WarehouseRoof", mesh=m.mesh("WarehouseRoof", merged(parts)))]
+
+
 MAKERS = {"Trolley": trolley, "Forklift": forklift, "Roof": roof, "Tree": tree,
           "BarrierPost": barrier_post, "Ship": ship,
-          "StairTower": stair_tower}
+          "StairTower": stair_tower, "Crane": crane, "DockBumper": dock_bumper,
+          "WarehouseRoof": warehouse_roof}
 # Scenery drawn at its object's scale: the model fills the unit box.
-UNIT = {"Roof": (1.0, 1.0, 1.0), "BarrierPost": (1.0, 1.0, 1.0), "StairTower": (1.0, 1.0, 1.0)}
+UNIT = {"Roof": (1.0, 1.0, 1.0), "BarrierPost": (1.0, 1.0, 1.0), "StairTower": (1.0, 1.0, 1.0),
+        "DockBumper": (1.0, 1.0, 1.0)}
 # Scenery drawn at its true size from its foot: the box it stays within (width, height, depth).
 STANDING = {"Tree": (4.4, 6.4, 4.4)}
 # Drawn at its true size about the middle of its hull's box (the bridge stands over it).
 STANDING["Ship"] = (90.0, 10.0, 18.0)
+# From its foot: across the legs, up to the A-frame's lamp, the boom's back end to its tip.
+STANDING["Crane"] = (11.0, 35.0, 50.0)
+STANDING["WarehouseRoof"] = (25.0, 0.4, 3.0)
 
 
 def main(argv):

@@ -103,11 +103,12 @@ void SceneManager::Step() {
       Fail(error);
       return;
     }
-    op->progress = 0.9f;
+    op->progress = SceneLoadOperation::kReadProgress;
     pendingStage_ = 2;
     requestFrame_ = engine_.frameCount();
     return;
   }
+  if (!op->allowSceneActivation) return;
   std::string error;
   auto parsed = pendingParsed_;
   pending_.reset();

@@ -32,8 +32,13 @@ class Scene {
 
 class SceneLoadOperation : public AsyncOperation {
  public:
+  /// The progress once the file is read and only the switch to the new scene is left.
+  static constexpr float kReadProgress = 0.9f;
   int buildIndex = -1;
   std::string error;
+  /// While false, the load stops at kReadProgress with the old scene still active; the switch
+  /// follows in the first frame step after it is set again.
+  bool allowSceneActivation = true;
 };
 
 class SceneManager {
@@ -54,7 +59,8 @@ class SceneManager {
 
   /// Starts loading scene `buildIndex` in place of the active scene. The file is read in the
   /// next frame (progress 0.9), the objects are created and activated at the end of the frame
-  /// after that (progress 1, isDone). A later request replaces an unfinished one.
+  /// after that, or of the first frame it is allowed to (progress 1, isDone). A later request
+  /// replaces an unfinished one.
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex);
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& sceneName);
   /// Loads at once (tests, start-up): destroys the old scene and activates the new one now.
