@@ -3,7 +3,11 @@
 // background worker, and routines on the main thread wait for them between frames:
 //
 //   auto request = engine::net::WebRequestSystem::Current().GetText(url);
-//   co_await engine::WaitUntil([request] { return request->IsDone(); });
+//   auto done = [request] { return request->IsDone(); };
+//   co_await engine::WaitUntil(done);
+//
+// (The condition is made before the co_await: GCC 12 destroys a lambda written inside a
+// co_await expression twice, which releases what it captured once too often.)
 //
 // The app installs it at boot; an engine without one (a test world) gets one with the shipping
 // limits on first use. Freeing the engine cancels what is still running.
