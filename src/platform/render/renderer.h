@@ -215,6 +215,7 @@ class Renderer {
   long squareX_ = 0, squareY_ = 0;  // where the shadowed square lies, in steps
   float depthCenter_ = 0;           // the middle of the map's depth range, along the light
   TexelRect movingRect_;            // where last frame's moving casters were drawn
+  uint64_t movingKey_ = 0;          // a hash of their meshes and matrices
   struct StillCaster {
     uint64_t mesh = 0, model = 0;  // the mesh and a hash of its matrix
     Vec3 center;

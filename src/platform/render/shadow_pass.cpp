@@ -122,6 +122,11 @@ bool Renderer::RenderShadowMap(const SceneDrawList& scene, const CameraView& cam
 
   PlanShadowCasters(scene.draws, PlanResources(), lightViewProj, movingPlan_, Casters::Moving);
   const TexelRect now = MovingCastersRect(lightViewProj, radius);
+  uint64_t movingKey = 14695981039346656037ull;
+  for (uint32_t i : movingPlan_.order) {
+    movingKey = Mix(movingKey, &scene.draws[i].mesh, sizeof scene.draws[i].mesh);
+    movingKey = Mix(movingKey, scene.draws[i].model.m, sizeof scene.draws[i].model.m);
+  }
   gl::Disable(GL_SCISSOR_TEST);
   gl::DepthMask(GL_TRUE);
   if (whole) {
@@ -149,7 +154,10 @@ bool Renderer::RenderShadowMap(const SceneDrawList& scene, const CameraView& cam
     }
     if (stillChanged) parts[2] = ChangedStillRect(lightViewProj, radius);
     if (dx != 0 || dy != 0 || !parts[2].Empty()) ++stats_.stillShadowRenders;
-    parts[3] = movingRect_.Union(now);
+    // Moving casters that stood still since the last frame (a car waiting, or parked for less
+    // than the frames that make it still) are in the map as they are: nothing to draw.
+    const bool carsAsTheyWere = dx == 0 && dy == 0 && parts[2].Empty() && movingKey == movingKey_;
+    if (!carsAsTheyWere) parts[3] = movingRect_.Union(now);
     bool bound = false;
     for (const TexelRect& r : parts) {
       if (r.Empty()) continue;
@@ -166,13 +174,14 @@ bool Renderer::RenderShadowMap(const SceneDrawList& scene, const CameraView& cam
                         shadowPlan_, Casters::Still);
       DrawCasters(shadowPlan_, lightViewProj);
     }
-    if (!now.Empty()) {
+    if (!now.Empty() && !carsAsTheyWere) {
       gl::Scissor(now.x0, now.y0, now.x1 - now.x0, now.y1 - now.y0);
       DrawCasters(movingPlan_, lightViewProj);
     }
     gl::Disable(GL_SCISSOR_TEST);
   }
   movingRect_ = now;
+  movingKey_ = movingKey;
   squareX_ = squareX, squareY_ = squareY;
   std::swap(stillCasters_, lastStillCasters_);
   gl::BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);

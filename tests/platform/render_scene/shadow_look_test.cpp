@@ -141,7 +141,8 @@ TEST_F(LookTest, PartialShadowUpdatesMatchAFreshDrawing) {
     const char* name;
     void (*change)(vhtest::HeadlessWorld& w, int frame);
     int frames;
-    bool stillChanges;  // the still world's shadows are drawn anew (in part)
+    bool stillChanges;          // the still world's shadows are drawn anew (in part)
+    bool drawsNothing = false;  // nothing changed in the map: no shadow draw at all
   };
   static const Case kCases[] = {
       {"a car drives",
@@ -157,6 +158,9 @@ TEST_F(LookTest, PartialShadowUpdatesMatchAFreshDrawing) {
          w.Find("Main Camera")->transform()->localPosition.z += f < 3 ? 4.0f : -9.0f;
        },
        4, true},
+      {"a car stops (still a moving caster for a while)",
+       [](vhtest::HeadlessWorld& w, int) { w.Find("Car")->transform()->localPosition.z = 20; }, 3,
+       false, true},
       {"a car is put back where it started",
        [](vhtest::HeadlessWorld& w, int) { w.Find("Car")->transform()->localPosition.z -= 6; }, 1,
        false},
@@ -184,13 +188,18 @@ TEST_F(LookTest, PartialShadowUpdatesMatchAFreshDrawing) {
       carTransform->localPosition.z += 0.1f;
       Render();
     }
-    uint32_t renders = 0, whole = 0;
+    uint32_t renders = 0, whole = 0, draws = 0;
     for (int f = 0; f < c.frames; ++f) {
       carTransform->localPosition.z += 0.1f;
       c.change(*world, f);
       Render();
       renders += frames->renderer().Stats().stillShadowRenders;
       whole += frames->renderer().Stats().stillShadowFullRenders;
+      // (The first frame of a case still moves the car.)
+      if (f > 0) draws += frames->renderer().Stats().shadowDrawCalls;
+    }
+    if (c.drawsNothing) {
+      EXPECT_EQ(draws, 0u) << "shadows drawn though nothing moved";
     }
     EXPECT_EQ(whole, 0u) << "the map was drawn whole";
     EXPECT_EQ(renders > 0, c.stillChanges);
