@@ -17,6 +17,16 @@ void SetColor3(GLint loc, Color c, float scale = 1.0f) {
   gl::Uniform3f(loc, c.r * scale, c.g * scale, c.b * scale);
 }
 
+// Switches back-face culling to `on` unless `current` already says it is.
+void CullBackFaces(bool on, bool& current) {
+  if (on == current) return;
+  current = on;
+  if (on)
+    gl::Enable(GL_CULL_FACE);
+  else
+    gl::Disable(GL_CULL_FACE);
+}
+
 // (Re)allocates `texture` as an RGBA8 picture of the given size, sampled filtered and clamped,
 // and makes it the colour of `fbo` (left bound).
 void AttachColorTexture(GLuint fbo, GLuint texture, int width, int height) {
@@ -326,16 +336,9 @@ void Renderer::EnsureSceneTarget(int width, int height, int samples) {
   sceneWidth_ = width;
   sceneHeight_ = height;
   sceneSamples_ = samples;
-  gl::BindTexture(GL_TEXTURE_2D, sceneColor_);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl::BindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  AttachColorTexture(sceneFbo_, sceneColor_, width, height);
   gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   if (samples > 0) {
     if (!msaaFbo_) {
@@ -784,13 +787,7 @@ void Renderer::DrawDepthPrePass(const std::vector<DrawBatch>& batches, const Mat
     const Material* mat = materials_.Get(b.material);
     // What the shading pass will not draw must not hide what lies behind it.
     if (!ProgramFor(*mat)) continue;
-    if (mat->doubleSided == culling) {
-      culling = !mat->doubleSided;
-      if (culling)
-        gl::Enable(GL_CULL_FACE);
-      else
-        gl::Disable(GL_CULL_FACE);
-    }
+    CullBackFaces(!mat->doubleSided, culling);
     const GpuMesh* m = meshes_.Get(b.mesh);
     gl::BindVertexArray(m->vao);
     BindInstances(b.firstInstance, false);
@@ -834,13 +831,7 @@ void Renderer::DrawBatches(const std::vector<DrawBatch>& batches) {
       gl::Uniform4f(u.uvTransform, mat->textureScale.x, mat->textureScale.y, mat->textureOffset.x,
                     mat->textureOffset.y);
       gl::BindTexture(GL_TEXTURE_2D, tex ? tex->name : whiteTexture_);
-      if (mat->doubleSided == culling) {
-        culling = !mat->doubleSided;
-        if (culling)
-          gl::Enable(GL_CULL_FACE);
-        else
-          gl::Disable(GL_CULL_FACE);
-      }
+      CullBackFaces(!mat->doubleSided, culling);
     }
     gl::BindVertexArray(m->vao);
     BindInstances(b.firstInstance, true);
